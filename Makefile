@@ -1,0 +1,40 @@
+# The README's commands. Everything a fresh Debian 12 machine lacks is installed first.
+BUILD       := build
+SAN_BUILD   := build-san
+FUZZ_SECONDS ?= 60
+
+CMAKE_GEN := -G Ninja
+
+.PHONY: all deps build sanitize-build test bench run fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)
+
+# Unit tests, the companion and a short fuzz run, under AddressSanitizer and UBSan.
+sanitize-build: deps
+	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DLETRA_DNI_SANITIZE=ON -DLETRA_DNI_FUZZ=ON -DLETRA_DNI_BENCH=OFF
+	cmake --build $(SAN_BUILD)
+
+test: build sanitize-build
+	ctest --test-dir $(BUILD) --output-on-failure
+	ctest --test-dir $(SAN_BUILD) --output-on-failure
+
+bench: build
+	$(BUILD)/bench/letra-dni-bench
+
+run: build
+	$(BUILD)/cli/letra-dni-cli --help
+
+fuzz: sanitize-build
+	$(SAN_BUILD)/tests/fuzz/checkletter_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
+	  -dict=tests/fuzz/numbers.dict
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace checkletter {
+
+// The control letters, indexed by the number's remainder modulo 23.
+inline constexpr std::string_view CheckLetterTable = "TRWAGMYFPDXBNJZSQVHLCKE";
+
+// The letter for a number. Every negative number gives the table's first letter.
+char LetterForNumber(std::int32_t number) noexcept;
+
+// The letter for a typed number text; throws EConvertError when the text is not an integer.
+char ComputeLetter(std::string_view text);
+
+// As ComputeLetter, but returns nothing instead of throwing.
+std::optional<char> TryComputeLetter(std::string_view text) noexcept;
+
+}  // namespace checkletter

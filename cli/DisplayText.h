@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Renders untrusted bytes for a terminal message: control characters, backslashes and
+// bytes that are not well-formed UTF-8 become escapes, so no input can drive the
+// terminal; texts longer than `maxShownBytes` are cut and say how much was left out.
+std::string DisplayText(std::string_view text, std::size_t maxShownBytes = 80);
+
+}  // namespace cli
