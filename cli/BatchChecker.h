@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "OutputBuffer.h"
+#include "checkletter/ComputeLetter.h"
 
 namespace cli {
 
@@ -14,17 +16,33 @@ class BatchChecker {
 public:
     BatchChecker(OutputBuffer& out, OutputBuffer& errors, std::string_view placeName);
 
-    void Check(std::string_view text);
+    // A text holding a zero byte is invalid as a whole, never cut short at that byte.
+    void Check(std::string_view text, bool holdsZeroByte = false) {
+        ++place_;
+        char letter;
+        if (!text.empty()) {
+            if (!holdsZeroByte && checkletter::TryComputeLetter(text, letter)) {
+                out_.Append(letter);
+            } else {
+                ReportInvalid(text);
+            }
+        }
+        out_.Append('\n');
+    }
     bool AnyInvalid() const { return anyInvalid_; }
 
 private:
-    void ReportInvalid(std::string_view text);
+    // Kept out of line so that the per-text path stays small enough to inline.
+    [[gnu::cold, gnu::noinline]] void ReportInvalid(std::string_view text);
 
     OutputBuffer& out_;
     OutputBuffer& errors_;
     std::string_view placeName_;
     std::size_t place_ = 0;
     bool anyInvalid_ = false;
+    // Reused for every message, so that a run of invalid lines allocates nothing.
+    std::string shownText_;
+    std::string message_;
 };
 
 }  // namespace cli

@@ -42,8 +42,15 @@ std::size_t PrintableUtf8Length(std::string_view s) {
     return length;
 }
 
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
+
 void AppendEscaped(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        std::size_t plain = i;
+        while (plain < text.size() && IsPlainAscii(text[plain])) ++plain;
+        out.append(text, i, plain - i);
+        if (plain == text.size()) return;
+        i = plain;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             if (const std::size_t length = PrintableUtf8Length(text.substr(i))) {
@@ -58,10 +65,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += "\\t";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            AppendHexEscape(out, c);
         } else {
-            out += static_cast<char>(c);
+            AppendHexEscape(out, c);  // other C0 controls and DEL
         }
         ++i;
     }
@@ -71,10 +76,12 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 std::string DisplayText(std::string_view text, std::size_t maxShownBytes) {
     std::string out;
-    if (text.size() <= maxShownBytes) {
-        AppendEscaped(out, text);
-        return out;
-    }
+    AppendDisplayText(out, text, maxShownBytes);
+    return out;
+}
+
+void AppendDisplayText(std::string& out, std::string_view text, std::size_t maxShownBytes) {
+    if (text.size() <= maxShownBytes) return AppendEscaped(out, text);
     std::size_t shown = std::min(kShownWhenCut, maxShownBytes);
     // Back off to a character boundary so the cut does not split a UTF-8 sequence.
     for (int i = 0; i < 3 && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80;
@@ -83,7 +90,6 @@ std::string DisplayText(std::string_view text, std::size_t maxShownBytes) {
     }
     AppendEscaped(out, text.substr(0, shown));
     out += "...(+" + std::to_string(text.size() - shown) + " bytes)";
-    return out;
 }
 
 }  // namespace cli

@@ -6,22 +6,25 @@
 
 namespace cli {
 
-OutputBuffer::OutputBuffer(int fd) : fd_(fd) { buffer_.reserve(kFlushThreshold * 2); }
+OutputBuffer::OutputBuffer(int fd) : fd_(fd), buffer_(1 << 16) {}
 
 OutputBuffer::~OutputBuffer() { Flush(); }
 
 void OutputBuffer::Flush() {
-    std::string_view pending = buffer_;
-    while (!pending.empty() && !failed_) {
-        const ssize_t written = ::write(fd_, pending.data(), pending.size());
+    Write(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+}
+
+void OutputBuffer::Write(std::string_view bytes) {
+    while (!bytes.empty() && !failed_) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
         } else {
-            pending.remove_prefix(static_cast<std::size_t>(written));
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         }
     }
-    buffer_.clear();
 }
 
 }  // namespace cli

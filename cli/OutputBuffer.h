@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -14,21 +15,27 @@ public:
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-    void Append(std::string_view text) {
-        buffer_ += text;
-        if (buffer_.size() >= kFlushThreshold) Flush();
-    }
     void Append(char c) {
-        buffer_ += c;
-        if (buffer_.size() >= kFlushThreshold) Flush();
+        if (used_ == buffer_.size()) Flush();
+        buffer_[used_++] = c;
+    }
+    void Append(std::string_view text) {
+        if (text.size() > buffer_.size() - used_) {
+            Flush();
+            if (text.size() > buffer_.size()) return Write(text);
+        }
+        std::memcpy(buffer_.data() + used_, text.data(), text.size());
+        used_ += text.size();
     }
     void Flush();
     bool Failed() const { return failed_; }
 
 private:
-    static constexpr std::size_t kFlushThreshold = 1 << 16;
+    void Write(std::string_view bytes);
+
     int fd_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
     bool failed_ = false;
 };
 

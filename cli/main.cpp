@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
         errors.Flush();
     });
     try {
-        while (auto line = reader.Next()) {
-            if (line->ends_with('\r')) line->remove_suffix(1);
-            checker.Check(*line);
-        }
+        reader.ForEachLine([&checker](cli::LineReader::Line line) {
+            if (line.text.ends_with('\r')) line.text.remove_suffix(1);
+            checker.Check(line.text, line.holdsZeroByte);
+        });
     } catch (const std::system_error& error) {
         out.Flush();
         errors.Append(std::string("letra-dni-cli: cannot read standard input: ") +

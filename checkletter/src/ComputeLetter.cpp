@@ -5,18 +5,19 @@
 namespace checkletter {
 
 char LetterForNumber(std::int32_t number) noexcept {
-    // Truncating division gives negative numbers a remainder in -22..0; all of them
-    // are held at the first letter.
-    const std::int32_t remainder = number % 23;
-    return CheckLetterTable[remainder < 0 ? 0 : static_cast<std::size_t>(remainder)];
+    // Truncating division gives negative numbers a remainder in -22..0, and every one of
+    // them is raised to the first letter; so only non-negative numbers need dividing.
+    if (number < 0) return CheckLetterTable[0];
+    return CheckLetterTable[static_cast<std::uint32_t>(number) % 23];
 }
 
 char ComputeLetter(std::string_view text) { return LetterForNumber(TextToInteger(text)); }
 
-std::optional<char> TryComputeLetter(std::string_view text) noexcept {
-    const auto number = TryTextToInteger(text);
-    if (!number) return std::nullopt;
-    return LetterForNumber(*number);
+bool TryComputeLetter(std::string_view text, char& letter) noexcept {
+    std::int32_t number;
+    if (!TryTextToInteger(text, number)) return false;
+    letter = LetterForNumber(number);
+    return true;
 }
 
 }  // namespace checkletter

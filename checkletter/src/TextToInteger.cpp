@@ -1,5 +1,9 @@
 #include "checkletter/TextToInteger.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "checkletter/Exception.h"
 
 namespace checkletter {
@@ -7,91 +11,128 @@ namespace {
 
 constexpr std::uint32_t kMaxPositiveMagnitude = 2147483647u;
 constexpr std::uint32_t kMaxNegativeMagnitude = 2147483648u;
-// A fifth hex nibble above this would push the value past 32 bits.
+// A further hex digit on a value above this would push it past 32 bits.
 constexpr std::uint32_t kMaxBeforeHexDigit = 0x0FFFFFFFu;
+constexpr std::uint8_t kNotHex = 0xFF;
 
-int HexDigitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(kNotHex);
+    for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = static_cast<std::uint8_t>(10 + i);
+        values['A' + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return values;
+}();
+
+// True when all eight bytes of `chunk` are ASCII digits.
+constexpr bool AllEightAreDigits(std::uint64_t chunk) {
+    // Digits are 0x30..0x39: high nibble 3, and adding 6 must not carry into it.
+    return ((chunk & 0xF0F0F0F0F0F0F0F0) |
+            (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
 }
 
-// One or more decimal digits up to `end`, with a magnitude of at most `limit`.
-std::optional<std::uint32_t> ParseDecimalMagnitude(const char* p, const char* end,
-                                                   std::uint32_t limit) noexcept {
-    if (p == end) return std::nullopt;
+// The value of eight ASCII digits loaded little-endian: pairs, then quads, then all eight.
+constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
+    chunk = ((chunk & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+    chunk = ((chunk & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    return static_cast<std::uint32_t>(((chunk & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+}
+
+// One or more decimal digits up to `end` or a zero byte, with a magnitude of at most `limit`.
+bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
+                           std::uint32_t& result) noexcept {
+    if (p == end || static_cast<unsigned char>(*p - '0') > 9) return false;
+    // Cannot wrap: the magnitude is at most `limit` (< 2^32) before each step.
     std::uint64_t magnitude = 0;
-    for (; p != end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit > 9) return std::nullopt;
-        // Cannot wrap: the magnitude is at most `limit` (< 2^32) before this step.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t chunk;
+        while (end - p >= 8 && (std::memcpy(&chunk, p, 8), AllEightAreDigits(chunk))) {
+            magnitude = magnitude * 100000000 + EightDigitsValue(chunk);
+            if (magnitude > limit) return false;
+            p += 8;
+        }
+    }
+    for (; p != end && *p != '\0'; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return false;
         magnitude = magnitude * 10 + digit;
-        if (magnitude > limit) return std::nullopt;
+        if (magnitude > limit) return false;
     }
-    return static_cast<std::uint32_t>(magnitude);
+    result = static_cast<std::uint32_t>(magnitude);
+    return true;
 }
 
-// One or more hex digits up to `end`, fitting in 32 unsigned bits.
-std::optional<std::uint32_t> ParseHexBits(const char* p, const char* end) noexcept {
-    if (p == end) return std::nullopt;
+// One or more hex digits up to `end` or a zero byte, fitting in 32 unsigned bits.
+bool ParseHexBits(const char* p, const char* end, std::uint32_t& result) noexcept {
+    if (p == end || kHexDigitValues[static_cast<unsigned char>(*p)] == kNotHex) return false;
     std::uint32_t bits = 0;
-    for (; p != end; ++p) {
-        const int digit = HexDigitValue(*p);
-        if (digit < 0 || bits > kMaxBeforeHexDigit) return std::nullopt;
-        bits = (bits << 4) | static_cast<std::uint32_t>(digit);
+    for (; p != end && *p != '\0'; ++p) {
+        const std::uint8_t digit = kHexDigitValues[static_cast<unsigned char>(*p)];
+        if (digit == kNotHex || bits > kMaxBeforeHexDigit) return false;
+        bits = (bits << 4) | digit;
     }
-    return bits;
-}
-
-std::optional<std::int32_t> Positive(std::optional<std::uint32_t> magnitude) noexcept {
-    if (!magnitude) return std::nullopt;
-    return static_cast<std::int32_t>(*magnitude);
+    result = bits;
+    return true;
 }
 
 }  // namespace
 
-std::optional<std::int32_t> TryTextToInteger(std::string_view text) noexcept {
-    text = text.substr(0, text.find('\0'));
+bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
 
-    // Phase 1: leading spaces, then the sign or base prefix.
+    // Phase 1: leading spaces, then the sign or base prefix. A zero byte found where a
+    // digit is required fails like any other non-digit.
     while (p != end && *p == ' ') ++p;
-    if (p == end) return std::nullopt;
+    if (p == end) return false;
 
-    // Phase 2: the digits of the chosen form.
+    // Phase 2: the digits of the chosen form, up to the end or a zero byte. Hex bits and
+    // negated magnitudes convert to int32_t modulo 2^32, which is two's complement.
+    std::uint32_t bits = 0;
+    bool parsed;
     switch (*p) {
-        case '-': {
-            const auto magnitude = ParseDecimalMagnitude(p + 1, end, kMaxNegativeMagnitude);
-            if (!magnitude) return std::nullopt;
-            return static_cast<std::int32_t>(-static_cast<std::int64_t>(*magnitude));
-        }
+        case '-':
+            parsed = ParseDecimalMagnitude(p + 1, end, kMaxNegativeMagnitude, bits);
+            bits = 0u - bits;
+            break;
         case '+':
-            return Positive(ParseDecimalMagnitude(p + 1, end, kMaxPositiveMagnitude));
+            parsed = ParseDecimalMagnitude(p + 1, end, kMaxPositiveMagnitude, bits);
+            break;
         case '$':
         case 'x':
         case 'X':
-            return Positive(ParseHexBits(p + 1, end));
-        case '0':
-            if (end - p > 1 && (p[1] == 'x' || p[1] == 'X')) return Positive(ParseHexBits(p + 2, end));
+            parsed = ParseHexBits(p + 1, end, bits);
             break;
+        case '0':
+            if (end - p > 1 && (p[1] == 'x' || p[1] == 'X')) {
+                parsed = ParseHexBits(p + 2, end, bits);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            parsed = ParseDecimalMagnitude(p, end, kMaxPositiveMagnitude, bits);
     }
-    return Positive(ParseDecimalMagnitude(p, end, kMaxPositiveMagnitude));
+    if (parsed) value = static_cast<std::int32_t>(bits);
+    return parsed;
 }
 
 std::int32_t TextToInteger(std::string_view text) {
-    const auto value = TryTextToInteger(text);
-    if (!value) throw EConvertError(InvalidIntegerMessage(text));
-    return *value;
+    std::int32_t value;
+    if (!TryTextToInteger(text, value)) throw EConvertError(InvalidIntegerMessage(text));
+    return value;
+}
+
+void AppendInvalidIntegerMessage(std::string& message, std::string_view text) {
+    message += '\'';
+    message += text;
+    message += "' is not a valid integer value";
 }
 
 std::string InvalidIntegerMessage(std::string_view text) {
     std::string message;
-    message.reserve(text.size() + 32);
-    message += '\'';
-    message += text;
-    message += "' is not a valid integer value";
+    AppendInvalidIntegerMessage(message, text);
     return message;
 }
 

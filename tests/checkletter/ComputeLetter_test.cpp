@@ -21,7 +21,9 @@ class LetterOfText : public testing::TestWithParam<LetterCase> {};
 TEST_P(LetterOfText, IsTheTableEntryForTheRemainder) {
     const LetterCase& c = GetParam();
     EXPECT_EQ(ComputeLetter(c.text), c.letter) << "text: \"" << c.text << '"';
-    EXPECT_EQ(TryComputeLetter(c.text), c.letter) << "text: \"" << c.text << '"';
+    char letter = 0;
+    EXPECT_TRUE(TryComputeLetter(c.text, letter)) << "text: \"" << c.text << '"';
+    EXPECT_EQ(letter, c.letter) << "text: \"" << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(NonNegative, LetterOfText,
@@ -61,7 +63,9 @@ TEST(LetterForNumber, FollowsTheTableForEveryRemainder) {
 }
 
 TEST(ComputeLetter, LetsTheConversionErrorThrough) {
-    EXPECT_FALSE(TryComputeLetter("12a").has_value());
+    char letter = '?';
+    EXPECT_FALSE(TryComputeLetter("12a", letter));
+    EXPECT_EQ(letter, '?');
     try {
         ComputeLetter("12a");
         ADD_FAILURE() << "no error for 12a";

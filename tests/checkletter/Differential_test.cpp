@@ -67,8 +67,10 @@ TEST(AgreesWithReferenceModel, OnGeneratedTexts) {
     for (int i = 0; i < kTexts; ++i) {
         const std::string text = generator.Next();
         const auto expected = model::ReferenceTextToInteger(text);
-        ASSERT_EQ(TryTextToInteger(text), expected) << "text: \"" << text << '"';
+        std::int32_t value = 0;
+        ASSERT_EQ(TryTextToInteger(text, value), expected.has_value()) << "text: \"" << text << '"';
         if (expected) {
+            ASSERT_EQ(value, *expected) << "text: \"" << text << '"';
             ++valid;
             ASSERT_EQ(ComputeLetter(text), model::ReferenceLetter(*expected)) << "text: \"" << text << '"';
         } else {

@@ -23,7 +23,9 @@ class AcceptedText : public testing::TestWithParam<Accepted> {};
 TEST_P(AcceptedText, GivesItsValue) {
     const Accepted& c = GetParam();
     EXPECT_EQ(TextToInteger(c.text), c.value) << "text: \"" << c.text << '"';
-    EXPECT_EQ(TryTextToInteger(c.text), c.value) << "text: \"" << c.text << '"';
+    std::int32_t value = 0;
+    EXPECT_TRUE(TryTextToInteger(c.text, value)) << "text: \"" << c.text << '"';
+    EXPECT_EQ(value, c.value) << "text: \"" << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimal, AcceptedText,
@@ -70,7 +72,9 @@ class RejectedText : public testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedText, RaisesConvertErrorQuotingTheWholeText) {
     const std::string& text = GetParam();
-    EXPECT_FALSE(TryTextToInteger(text).has_value()) << "text: \"" << text << '"';
+    std::int32_t untouched = 99;
+    EXPECT_FALSE(TryTextToInteger(text, untouched)) << "text: \"" << text << '"';
+    EXPECT_EQ(untouched, 99) << "a rejected text must not leave a partial value";
     try {
         TextToInteger(text);
         ADD_FAILURE() << "no error for \"" << text << '"';

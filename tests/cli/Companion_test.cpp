@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "RunProcess.h"
 
 namespace {
 
@@ -44,27 +42,11 @@ protected:
                 const char* stdoutPath = nullptr) {
         const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string outPath = stdoutPath ? stdoutPath : out.string();
-
-        std::vector<char*> argv{const_cast<char*>(LETRA_DNI_CLI_PATH)};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(open(in.c_str(), O_RDONLY), 0);
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        Outcome outcome;
-        outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        if (!stdoutPath) outcome.out = ReadFile(out);
-        outcome.err = ReadFile(err);
-        return outcome;
+        std::vector<std::string> argv{LETRA_DNI_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto result =
+            support::RunProcess(argv, in, stdoutPath ? stdoutPath : out.string(), err);
+        return {stdoutPath ? "" : ReadFile(out), ReadFile(err), result.exitStatus};
     }
 
     fs::path dir_;

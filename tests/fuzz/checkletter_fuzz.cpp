@@ -10,10 +10,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto value = checkletter::TryTextToInteger(text);
-    if (value != model::ReferenceTextToInteger(text)) __builtin_trap();
-    if (value) {
-        if (checkletter::ComputeLetter(text) != model::ReferenceLetter(*value)) __builtin_trap();
+    const auto expected = model::ReferenceTextToInteger(text);
+    std::int32_t value = 0;
+    if (checkletter::TryTextToInteger(text, value) != expected.has_value()) __builtin_trap();
+    if (expected) {
+        if (value != *expected) __builtin_trap();
+        if (checkletter::ComputeLetter(text) != model::ReferenceLetter(value)) __builtin_trap();
         return 0;
     }
     try {

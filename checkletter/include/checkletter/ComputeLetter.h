@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace checkletter {
@@ -15,7 +14,7 @@ char LetterForNumber(std::int32_t number) noexcept;
 // The letter for a typed number text; throws EConvertError when the text is not an integer.
 char ComputeLetter(std::string_view text);
 
-// As ComputeLetter, but returns nothing instead of throwing.
-std::optional<char> TryComputeLetter(std::string_view text) noexcept;
+// As ComputeLetter, but returns false instead of throwing, leaving `letter` alone.
+bool TryComputeLetter(std::string_view text, char& letter) noexcept;
 
 }  // namespace checkletter

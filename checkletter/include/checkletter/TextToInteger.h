@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,13 +18,17 @@ namespace checkletter {
 // invalid. A zero byte ends the text, as it would in a C string. Leading zeros are allowed
 // in both forms.
 
-// Returns the value, or nothing when the text is not in the grammar. Never throws.
-std::optional<std::int32_t> TryTextToInteger(std::string_view text) noexcept;
+// Stores the value and returns true, or returns false and leaves `value` alone when the
+// text is not in the grammar. Never throws.
+bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept;
 
 // Returns the value, or throws EConvertError with InvalidIntegerMessage(text).
 std::int32_t TextToInteger(std::string_view text);
 
 // "'<text>' is not a valid integer value", the text inserted verbatim, never interpreted.
 std::string InvalidIntegerMessage(std::string_view text);
+
+// The same message added to the end of `message`, for callers that reuse one buffer.
+void AppendInvalidIntegerMessage(std::string& message, std::string_view text);
 
 }  // namespace checkletter

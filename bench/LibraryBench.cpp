@@ -1,0 +1,91 @@
+// The library against the plainest fast alternative: std::from_chars plus a table look-up.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checkletter/ComputeLetter.h"
+#include "checkletter/Exception.h"
+
+namespace {
+
+std::vector<std::string> MakeTexts(const char* format, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::uint32_t> eightDigits(10000000, 99999999);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4096; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, eightDigits(random));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+const std::vector<std::string> kDecimal = MakeTexts("%u", 1);
+const std::vector<std::string> kHex = MakeTexts("$%X", 2);
+const std::vector<std::string> kInvalid = MakeTexts("%ua", 3);
+
+char FromCharsLetter(std::string_view text, int base) {
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
+    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    const std::int32_t remainder = number % 23;
+    return checkletter::CheckLetterTable[remainder < 0 ? 0 : static_cast<std::size_t>(remainder)];
+}
+
+template <typename Letter>
+void OverTexts(benchmark::State& state, const std::vector<std::string>& texts, Letter letter) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(letter(texts[i]));
+        i = (i + 1) & (texts.size() - 1);  // the size is a power of two
+    }
+}
+
+void BM_FromChars_Decimal8(benchmark::State& state) {
+    OverTexts(state, kDecimal, [](const std::string& t) { return FromCharsLetter(t, 10); });
+}
+void BM_ComputeLetter_Decimal8(benchmark::State& state) {
+    OverTexts(state, kDecimal, [](const std::string& t) { return checkletter::ComputeLetter(t); });
+}
+void BM_FromChars_Hex(benchmark::State& state) {
+    OverTexts(state, kHex,
+              [](const std::string& t) { return FromCharsLetter(std::string_view(t).substr(1), 16); });
+}
+void BM_ComputeLetter_Hex(benchmark::State& state) {
+    OverTexts(state, kHex, [](const std::string& t) { return checkletter::ComputeLetter(t); });
+}
+void BM_FromChars_Invalid(benchmark::State& state) {
+    OverTexts(state, kInvalid, [](const std::string& t) { return FromCharsLetter(t, 10); });
+}
+void BM_TryComputeLetter_Invalid(benchmark::State& state) {
+    OverTexts(state, kInvalid,
+              [](const std::string& t) {
+        char letter = 0;
+        checkletter::TryComputeLetter(t, letter);
+        return letter;
+    });
+}
+// The throwing path the window takes: an exception and its message per text.
+void BM_ComputeLetter_Invalid(benchmark::State& state) {
+    OverTexts(state, kInvalid, [](const std::string& t) {
+        try {
+            return checkletter::ComputeLetter(t);
+        } catch (const checkletter::EConvertError&) {
+            return char{0};
+        }
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_FromChars_Decimal8);
+BENCHMARK(BM_ComputeLetter_Decimal8);
+BENCHMARK(BM_FromChars_Hex);
+BENCHMARK(BM_ComputeLetter_Hex);
+BENCHMARK(BM_FromChars_Invalid);
+BENCHMARK(BM_TryComputeLetter_Invalid);
+BENCHMARK(BM_ComputeLetter_Invalid);
