@@ -52,10 +52,41 @@ fs::path SingleLongLine() {
     return path;
 }
 
-void TimeCommand(benchmark::State& state, std::vector<std::string> argv, const fs::path& input) {
+struct Command {
+    std::vector<std::string> argv;
+    fs::path input;
+};
+
+// Runs `a` and `b` by turns, each reading its input from the page cache, so that both
+// see the same machine. The fastest run of each is compared: on a shared machine it is
+// the figure least disturbed by others. The reported time is that of `a`.
+void Race(benchmark::State& state, const Command& a, const Command& b) {
+    const auto run = [](const Command& c) {
+        return support::RunProcess(c.argv, c.input, "/dev/null", "/dev/null");
+    };
+    run(a), run(b);  // warm-up
+    double fastestA = 1e9, fastestB = 1e9;
     long peakKiB = 0;
     for (auto _ : state) {
-        const auto result = support::RunProcess(argv, input, "/dev/null", "/dev/null");
+        const auto resultA = run(a);
+        const auto resultB = run(b);
+        state.SetIterationTime(resultA.wallSeconds);
+        fastestA = std::min(fastestA, resultA.wallSeconds);
+        fastestB = std::min(fastestB, resultB.wallSeconds);
+        peakKiB = std::max(peakKiB, resultA.peakMemoryKiB);
+    }
+    state.counters["min_ms"] = fastestA * 1e3;
+    state.counters["other_min_ms"] = fastestB * 1e3;
+    state.counters["ratio"] = fastestA / fastestB;
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
+// Peak memory of the companion alone, for inputs of different shapes and sizes.
+void Measure(benchmark::State& state, const fs::path& input) {
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const auto result =
+            support::RunProcess({LETRA_DNI_CLI_PATH}, input, "/dev/null", "/dev/null");
         state.SetIterationTime(result.wallSeconds);
         peakKiB = std::max(peakKiB, result.peakMemoryKiB);
     }
@@ -65,30 +96,41 @@ void TimeCommand(benchmark::State& state, std::vector<std::string> argv, const f
 
 constexpr long kTenMillion = 10'000'000;
 
-void BM_Companion_10M_Valid(benchmark::State& state) {
-    TimeCommand(state, {LETRA_DNI_CLI_PATH}, LinesFile("valid-10M", "%u\n", kTenMillion));
+fs::path Valid10M() { return LinesFile("valid-10M", "%u\n", kTenMillion); }
+
+void BM_Companion_vs_Cut_10M(benchmark::State& state) {
+    Race(state, {{LETRA_DNI_CLI_PATH}, Valid10M()}, {{"cut", "-c1-8"}, Valid10M()});
 }
-void BM_Companion_10M_Invalid(benchmark::State& state) {
-    TimeCommand(state, {LETRA_DNI_CLI_PATH}, LinesFile("invalid-10M", "%ua\n", kTenMillion));
+void BM_Companion_vs_Wc_10M(benchmark::State& state) {
+    Race(state, {{LETRA_DNI_CLI_PATH}, Valid10M()}, {{"wc", "-l"}, Valid10M()});
 }
-void BM_Companion_1M_Valid(benchmark::State& state) {
-    TimeCommand(state, {LETRA_DNI_CLI_PATH}, LinesFile("valid-1M", "%u\n", kTenMillion / 10));
+void BM_CompanionInvalid_vs_Valid_10M(benchmark::State& state) {
+    Race(state, {{LETRA_DNI_CLI_PATH}, LinesFile("invalid-10M", "%ua\n", kTenMillion)},
+         {{LETRA_DNI_CLI_PATH}, Valid10M()});
 }
-void BM_Companion_100MB_Line(benchmark::State& state) {
-    TimeCommand(state, {LETRA_DNI_CLI_PATH}, SingleLongLine());
+void BM_Companion_Memory_1M_Lines(benchmark::State& state) {
+    Measure(state, LinesFile("valid-1M", "%u\n", kTenMillion / 10));
 }
-void BM_Cut_10M(benchmark::State& state) {
-    TimeCommand(state, {"cut", "-c1-8"}, LinesFile("valid-10M", "%u\n", kTenMillion));
-}
-void BM_Wc_10M(benchmark::State& state) {
-    TimeCommand(state, {"wc", "-l"}, LinesFile("valid-10M", "%u\n", kTenMillion));
-}
+void BM_Companion_Memory_10M_Lines(benchmark::State& state) { Measure(state, Valid10M()); }
+void BM_Companion_Memory_100MB_Line(benchmark::State& state) { Measure(state, SingleLongLine()); }
 
 }  // namespace
 
-BENCHMARK(BM_Companion_1M_Valid)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Companion_10M_Valid)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Companion_10M_Invalid)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cut_10M)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Wc_10M)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Companion_100MB_Line)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_vs_Cut_10M)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_vs_Wc_10M)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompanionInvalid_vs_Valid_10M)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_Memory_1M_Lines)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_Memory_10M_Lines)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_Memory_100MB_Line)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

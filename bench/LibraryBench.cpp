@@ -52,8 +52,9 @@ void BM_ComputeLetter_Decimal8(benchmark::State& state) {
     OverTexts(state, kDecimal, [](const std::string& t) { return checkletter::ComputeLetter(t); });
 }
 void BM_FromChars_Hex(benchmark::State& state) {
-    OverTexts(state, kHex,
-              [](const std::string& t) { return FromCharsLetter(std::string_view(t).substr(1), 16); });
+    OverTexts(state, kHex, [](const std::string& t) {
+        return FromCharsLetter(std::string_view(t).substr(1), 16);
+    });
 }
 void BM_ComputeLetter_Hex(benchmark::State& state) {
     OverTexts(state, kHex, [](const std::string& t) { return checkletter::ComputeLetter(t); });
@@ -62,8 +63,7 @@ void BM_FromChars_Invalid(benchmark::State& state) {
     OverTexts(state, kInvalid, [](const std::string& t) { return FromCharsLetter(t, 10); });
 }
 void BM_TryComputeLetter_Invalid(benchmark::State& state) {
-    OverTexts(state, kInvalid,
-              [](const std::string& t) {
+    OverTexts(state, kInvalid, [](const std::string& t) {
         char letter = 0;
         checkletter::TryComputeLetter(t, letter);
         return letter;

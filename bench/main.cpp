@@ -2,42 +2,64 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
+// A goal stated as a ratio: the time of one benchmark over another's, or a benchmark's
+// own "ratio" counter when it ran both sides by turns.
+struct Goal {
+    const char* label;
+    std::string first;
+    std::string second;  // empty: use the first benchmark's "ratio" counter
+    double atMost;       // 0: printed for reference only
+};
+
+const std::vector<Goal> kGoals = {
+    {"ComputeLetter / from_chars, 8-digit decimal", "BM_ComputeLetter_Decimal8",
+     "BM_FromChars_Decimal8", 1.5},
+    {"ComputeLetter / from_chars, hexadecimal", "BM_ComputeLetter_Hex", "BM_FromChars_Hex", 1.5},
+    {"companion / cut -c1-8, 10M lines", "BM_Companion_vs_Cut_10M", "", 0.5},
+    {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 3.0},
+    {"companion / wc -l, 10M lines", "BM_Companion_vs_Wc_10M", "", 0},
+};
+
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) runs_.push_back(run);
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints a / b for the first recorded names that start with the given prefixes.
-    void PrintRatio(const char* label, const std::string& a, const std::string& b,
-                    double goal = 0) const {
-        const double* x = Find(a);
-        const double* y = Find(b);
-        if (!x || !y) return;
-        const double ratio = *x / *y;
-        if (goal > 0) {
-            std::printf("%-52s %7.3f   goal <= %.2f  %s\n", label, ratio, goal,
-                        ratio <= goal ? "met" : "NOT MET");
-        } else {
-            std::printf("%-52s %7.3f   (for reference)\n", label, ratio);
+    void PrintGoals() const {
+        std::printf("\nRatios (time of the first over time of the second)\n");
+        for (const Goal& goal : kGoals) {
+            const Run* first = Find(goal.first);
+            const Run* second = goal.second.empty() ? first : Find(goal.second);
+            if (!first || !second) continue;
+            const double ratio = goal.second.empty()
+                                     ? first->counters.at("ratio").value
+                                     : first->GetAdjustedRealTime() / second->GetAdjustedRealTime();
+            if (goal.atMost > 0) {
+                std::printf("%-48s %7.3f   goal <= %.2f  %s\n", goal.label, ratio, goal.atMost,
+                            ratio <= goal.atMost ? "met" : "NOT MET");
+            } else {
+                std::printf("%-48s %7.3f   (for reference)\n", goal.label, ratio);
+            }
         }
     }
 
 private:
-    const double* Find(const std::string& prefix) const {
-        const auto it = seconds_.lower_bound(prefix);
-        if (it == seconds_.end() || it->first.compare(0, prefix.size(), prefix) != 0) return nullptr;
-        return &it->second;
+    const Run* Find(const std::string& name) const {
+        for (const Run& run : runs_) {
+            if (run.benchmark_name().rfind(name + "/", 0) == 0 || run.benchmark_name() == name)
+                return &run;
+        }
+        return nullptr;
     }
 
-    std::map<std::string, double> seconds_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace
@@ -46,17 +68,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nRatios (time of the first over time of the second)\n");
-    reporter.PrintRatio("ComputeLetter / from_chars, 8-digit decimal", "BM_ComputeLetter_Decimal8",
-                        "BM_FromChars_Decimal8", 1.5);
-    reporter.PrintRatio("ComputeLetter / from_chars, hexadecimal", "BM_ComputeLetter_Hex",
-                        "BM_FromChars_Hex", 1.5);
-    reporter.PrintRatio("companion / cut -c1-8, 10M lines", "BM_Companion_10M_Valid", "BM_Cut_10M",
-                        0.5);
-    reporter.PrintRatio("companion, invalid lines / valid lines, 10M", "BM_Companion_10M_Invalid",
-                        "BM_Companion_10M_Valid", 3.0);
-    reporter.PrintRatio("companion / wc -l, 10M lines", "BM_Companion_10M_Valid", "BM_Wc_10M");
+    reporter.PrintGoals();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "BatchChecker.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "DisplayText.h"
 #include "checkletter/TextToInteger.h"
@@ -12,19 +13,42 @@ BatchChecker::BatchChecker(OutputBuffer& out, OutputBuffer& errors, std::string_
 
 void BatchChecker::ReportInvalid(std::string_view text) {
     anyInvalid_ = true;
-    shownText_.clear();
-    AppendDisplayText(shownText_, text);
+    // Composed in one local buffer: a run of invalid lines must cost little more than
+    // a run of valid ones.
+    char message[kMaxDisplayTextSize + 128];
+    const auto write = [](char* out, std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        return out + piece.size();
+    };
+    char* out = write(message, "letra-dni-cli: ");
+    out = write(out, placeName_);
+    *out++ = ' ';
+    out = write(out, PlaceText());
+    out = write(out, ": ");
+    out = write(out, checkletter::kInvalidIntegerBefore);
+    out = WriteDisplayText(out, text);
+    out = write(out, checkletter::kInvalidIntegerAfter);
+    *out++ = '\n';
+    errors_.Append(std::string_view(message, static_cast<std::size_t>(out - message)));
+}
 
-    char place[24];
-    const auto placeEnd = std::to_chars(place, place + sizeof place, place_).ptr;
-    message_.assign("letra-dni-cli: ");
-    message_ += placeName_;
-    message_ += ' ';
-    message_.append(place, placeEnd);
-    message_ += ": ";
-    checkletter::AppendInvalidIntegerMessage(message_, shownText_);
-    message_ += '\n';
-    errors_.Append(message_);
+std::string_view BatchChecker::PlaceText() {
+    char* const digits = namedPlaceDigits_;
+    if (namedPlace_ != 0 && place_ == namedPlace_ + 1) {
+        std::size_t i = namedPlaceLength_;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {  // 99 became 00: one more digit in front
+            std::memmove(digits + 1, digits, namedPlaceLength_++);
+            digits[0] = '1';
+        }
+    } else {
+        namedPlaceLength_ =
+            std::to_chars(digits, digits + sizeof namedPlaceDigits_, place_).ptr - digits;
+    }
+    namedPlace_ = place_;
+    return {digits, namedPlaceLength_};
 }
 
 }  // namespace cli

@@ -1,17 +1,35 @@
 #include "DisplayText.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kShownWhenCut = 64;
 
-void AppendHexEscape(std::string& out, unsigned char byte) {
+// Printable ASCII but the backslash, which starts our escapes.
+constexpr std::array<bool, 256> kPlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\';
+    return plain;
+}();
+
+char* WriteHexEscape(char* out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0xF];
+    *out++ = '\\';
+    *out++ = 'x';
+    *out++ = kHex[byte >> 4];
+    *out++ = kHex[byte & 0xF];
+    return out;
+}
+
+char* Write(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // Length of the well-formed, printable UTF-8 sequence at the start of `s`, or 0.
@@ -42,54 +60,71 @@ std::size_t PrintableUtf8Length(std::string_view s) {
     return length;
 }
 
-bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
+// True when none of the eight bytes of `word` needs an escape.
+constexpr bool AllPlainAscii(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word;
+    const std::uint64_t delOrHigh = word | (word + kOnes);
+    const std::uint64_t backslashes = word ^ (kOnes * '\\');
+    const std::uint64_t isBackslash = (backslashes - kOnes) & ~backslashes;
+    return ((belowSpace | delOrHigh | isBackslash) & kHighs) == 0;
+}
 
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t plain = i;
-        while (plain < text.size() && IsPlainAscii(text[plain])) ++plain;
-        out.append(text, i, plain - i);
-        if (plain == text.size()) return;
-        i = plain;
+// Writes at most four bytes for each byte of `text`.
+char* WriteEscaped(char* out, std::string_view text) {
+    std::size_t i = 0;
+    // Invalid texts are mostly plain ASCII: copy them a word at a time.
+    for (std::uint64_t word; text.size() - i >= 8; i += 8, out += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (!AllPlainAscii(word)) break;
+        std::memcpy(out, &word, 8);
+    }
+    while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (kPlainAscii[c]) {
+            *out++ = static_cast<char>(c);
+            ++i;
+            continue;
+        }
         if (c >= 0x80) {
             if (const std::size_t length = PrintableUtf8Length(text.substr(i))) {
-                out.append(text, i, length);
+                out = Write(out, text.substr(i, length));
                 i += length;
                 continue;
             }
-            AppendHexEscape(out, c);
+            out = WriteHexEscape(out, c);
         } else if (c == '\\') {
-            out += "\\\\";
+            out = Write(out, "\\\\");
         } else if (c == '\t') {
-            out += "\\t";
+            out = Write(out, "\\t");
         } else if (c == '\r') {
-            out += "\\r";
+            out = Write(out, "\\r");
         } else {
-            AppendHexEscape(out, c);  // other C0 controls and DEL
+            out = WriteHexEscape(out, c);  // other C0 controls and DEL
         }
         ++i;
     }
+    return out;
 }
 
 }  // namespace
 
-std::string DisplayText(std::string_view text, std::size_t maxShownBytes) {
-    std::string out;
-    AppendDisplayText(out, text, maxShownBytes);
-    return out;
-}
-
-void AppendDisplayText(std::string& out, std::string_view text, std::size_t maxShownBytes) {
-    if (text.size() <= maxShownBytes) return AppendEscaped(out, text);
-    std::size_t shown = std::min(kShownWhenCut, maxShownBytes);
+char* WriteDisplayText(char* out, std::string_view text) {
+    if (text.size() <= kMaxShownBytes) return WriteEscaped(out, text);
+    std::size_t shown = kShownWhenCut;
     // Back off to a character boundary so the cut does not split a UTF-8 sequence.
-    for (int i = 0; i < 3 && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80;
-         ++i) {
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80; ++i) {
         --shown;
     }
-    AppendEscaped(out, text.substr(0, shown));
-    out += "...(+" + std::to_string(text.size() - shown) + " bytes)";
+    out = WriteEscaped(out, text.substr(0, shown));
+    out = Write(out, "...(+");
+    out = std::to_chars(out, out + 24, text.size() - shown).ptr;
+    return Write(out, " bytes)");
+}
+
+std::string DisplayText(std::string_view text) {
+    char shown[kMaxDisplayTextSize];
+    return std::string(shown, WriteDisplayText(shown, text));
 }
 
 }  // namespace cli

@@ -8,7 +8,7 @@
 
 namespace cli {
 namespace {
-constexpr std::size_t kInitialBufferSize = 1 << 20;
+constexpr std::size_t kInitialBufferSize = 1 << 16;
 }
 
 LineReader::LineReader(int fd, std::function<void()> beforeBlockingRead)
@@ -27,7 +27,8 @@ bool LineReader::Fill() {
     for (;;) {
         const ssize_t count = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (count > 0) {
-            zeroByteRead_ = zeroByteRead_ || std::memchr(buffer_.data() + end_, '\0', count) != nullptr;
+            zeroByteRead_ =
+                zeroByteRead_ || std::memchr(buffer_.data() + end_, '\0', count) != nullptr;
             end_ += static_cast<std::size_t>(count);
             return true;
         }

@@ -26,34 +26,38 @@ public:
     template <typename OnLine>
     void ForEachLine(OnLine&& onLine) {
         do {
+            // Locals, not members, so that the compiler can keep them in registers
+            // across the call to onLine.
             const char* const data = buffer_.data();
-            std::size_t from = std::max(begin_, scanned_);
-            while (const void* found = std::memchr(data + from, '\n', end_ - from)) {
-                const std::size_t newline = static_cast<const char*>(found) - data;
-                onLine(Take(newline));
-                begin_ = from = newline + 1;
+            const char* const end = data + end_;
+            const char* lineStart = data + begin_;
+            const char* searchFrom = data + std::max(begin_, scanned_);
+            while (const void* found = std::memchr(searchFrom, '\n', end - searchFrom)) {
+                const char* const newline = static_cast<const char*>(found);
+                onLine(MakeLine(lineStart, newline));
+                lineStart = searchFrom = newline + 1;
             }
+            begin_ = lineStart - data;
             scanned_ = end_;
         } while (Fill());
-        if (begin_ != end_) onLine(Take(end_));
+        if (begin_ != end_) onLine(MakeLine(buffer_.data() + begin_, buffer_.data() + end_));
         begin_ = end_;
     }
 
 private:
     bool Fill();
 
-    Line Take(std::size_t lineEnd) const {
-        const char* text = buffer_.data() + begin_;
-        const std::size_t length = lineEnd - begin_;
-        return {{text, length}, zeroByteRead_ && std::memchr(text, '\0', length) != nullptr};
+    Line MakeLine(const char* begin, const char* end) const {
+        const std::size_t length = end - begin;
+        return {{begin, length}, zeroByteRead_ && std::memchr(begin, '\0', length) != nullptr};
     }
 
     int fd_;
     std::function<void()> beforeBlockingRead_;
     std::vector<char> buffer_;
-    std::size_t begin_ = 0;    // start of the first unreturned byte
-    std::size_t scanned_ = 0;  // bytes before this offset are known to hold no "\n"
-    std::size_t end_ = 0;      // end of the bytes read so far
+    std::size_t begin_ = 0;      // start of the first unreturned byte
+    std::size_t scanned_ = 0;    // bytes before this offset are known to hold no "\n"
+    std::size_t end_ = 0;        // end of the bytes read so far
     bool zeroByteRead_ = false;  // lines are searched for zero bytes only once one was read
 };
 

@@ -19,6 +19,13 @@ public:
         if (used_ == buffer_.size()) Flush();
         buffer_[used_++] = c;
     }
+    // One byte and a newline; the common output line, kept to a single bounds check.
+    void AppendLine(char c) {
+        if (buffer_.size() - used_ < 2) Flush();
+        buffer_[used_] = c;
+        buffer_[used_ + 1] = '\n';
+        used_ += 2;
+    }
     void Append(std::string_view text) {
         if (text.size() > buffer_.size() - used_) {
             Flush();

@@ -28,9 +28,10 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
 
 // True when all eight bytes of `chunk` are ASCII digits.
 constexpr bool AllEightAreDigits(std::uint64_t chunk) {
-    // Digits are 0x30..0x39: high nibble 3, and adding 6 must not carry into it.
-    return ((chunk & 0xF0F0F0F0F0F0F0F0) |
-            (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+    // A byte below '0' borrows into its top bit when '0' is subtracted; one above '9'
+    // carries into it when 0x46 (0x80 - ':') is added.
+    return (((chunk - 0x3030303030303030) | (chunk + 0x4646464646464646)) & 0x8080808080808080) ==
+           0;
 }
 
 // The value of eight ASCII digits loaded little-endian: pairs, then quads, then all eight.
@@ -43,7 +44,7 @@ constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
 // One or more decimal digits up to `end` or a zero byte, with a magnitude of at most `limit`.
 bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
                            std::uint32_t& result) noexcept {
-    if (p == end || static_cast<unsigned char>(*p - '0') > 9) return false;
+    const char* const digits = p;
     // Cannot wrap: the magnitude is at most `limit` (< 2^32) before each step.
     std::uint64_t magnitude = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -54,12 +55,16 @@ bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
             p += 8;
         }
     }
-    for (; p != end && *p != '\0'; ++p) {
+    for (; p != end; ++p) {
         const unsigned digit = static_cast<unsigned char>(*p - '0');
-        if (digit > 9) return false;
+        if (digit > 9) {
+            if (*p != '\0') return false;
+            break;
+        }
         magnitude = magnitude * 10 + digit;
         if (magnitude > limit) return false;
     }
+    if (p == digits) return false;
     result = static_cast<std::uint32_t>(magnitude);
     return true;
 }
@@ -124,15 +129,12 @@ std::int32_t TextToInteger(std::string_view text) {
     return value;
 }
 
-void AppendInvalidIntegerMessage(std::string& message, std::string_view text) {
-    message += '\'';
-    message += text;
-    message += "' is not a valid integer value";
-}
-
 std::string InvalidIntegerMessage(std::string_view text) {
     std::string message;
-    AppendInvalidIntegerMessage(message, text);
+    message.reserve(kInvalidIntegerBefore.size() + text.size() + kInvalidIntegerAfter.size());
+    message += kInvalidIntegerBefore;
+    message += text;
+    message += kInvalidIntegerAfter;
     return message;
 }
 

@@ -20,11 +20,13 @@ public:
 
     // Spaces, a sign or prefix, digits, then now and then a stray piece anywhere.
     std::string Next() {
-        static const std::vector<std::string> starts = {"", "", "-", "+", "$", "x", "X", "0x", "0X"};
+        static const std::vector<std::string> starts = {"",  "",  "-",  "+", "$",
+                                                        "x", "X", "0x", "0X"};
         std::string text(static_cast<std::size_t>(Pick(0, 1) * Pick(0, 3)), ' ');
         text += starts[static_cast<std::size_t>(Pick(0, int(starts.size()) - 1))];
         text += Pick(0, 1) ? Digits("0123456789") : Piece();
-        if (Pick(0, 2) == 0) text.insert(static_cast<std::size_t>(Pick(0, int(text.size()))), Piece());
+        if (Pick(0, 2) == 0)
+            text.insert(static_cast<std::size_t>(Pick(0, int(text.size()))), Piece());
         return text;
     }
 
@@ -39,12 +41,32 @@ private:
     }
 
     std::string Piece() {
-        static const std::vector<std::string> fixed = {
-            " ",          "  ",         "-",         "+",        "$",         "x",
-            "X",          "0",          "0x",        "0X",       "2147483647", "2147483648",
-            "4294967295", "FFFFFFFF",   "80000000",  "7FFFFFFF", "100000000",  "\t",
-            std::string(1, '\0'),      ".",         "e",        "G",          "\xC3\xB1",
-            "000000000",  "0FFFFFFF",   "2147483649"};
+        static const std::vector<std::string> fixed = {" ",
+                                                       "  ",
+                                                       "-",
+                                                       "+",
+                                                       "$",
+                                                       "x",
+                                                       "X",
+                                                       "0",
+                                                       "0x",
+                                                       "0X",
+                                                       "2147483647",
+                                                       "2147483648",
+                                                       "4294967295",
+                                                       "FFFFFFFF",
+                                                       "80000000",
+                                                       "7FFFFFFF",
+                                                       "100000000",
+                                                       "\t",
+                                                       std::string(1, '\0'),
+                                                       ".",
+                                                       "e",
+                                                       "G",
+                                                       "\xC3\xB1",
+                                                       "000000000",
+                                                       "0FFFFFFF",
+                                                       "2147483649"};
         switch (Pick(0, 3)) {
             case 0:
                 return Digits("0123456789");
@@ -72,7 +94,8 @@ TEST(AgreesWithReferenceModel, OnGeneratedTexts) {
         if (expected) {
             ASSERT_EQ(value, *expected) << "text: \"" << text << '"';
             ++valid;
-            ASSERT_EQ(ComputeLetter(text), model::ReferenceLetter(*expected)) << "text: \"" << text << '"';
+            ASSERT_EQ(ComputeLetter(text), model::ReferenceLetter(*expected))
+                << "text: \"" << text << '"';
         } else {
             EXPECT_THROW(TextToInteger(text), EConvertError) << "text: \"" << text << '"';
         }

@@ -84,16 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
         {"LeadingSpaces", {" 42"}, "", "L\n", "", 0},
         {"TrailingSpace", {"42 "}, "", "\n", kMsg + "argument 1: '42 " + kNotInteger, 1},
         {"Hexadecimal", {"$FFFFFFFF", "0x1F"}, "", "T\nP\n", "", 0},
-        {"InvalidKeepsAlignment", {"1", "12a", "2"}, "", "R\n\nW\n",
-         kMsg + "argument 2: '12a" + kNotInteger, 1},
+        {"InvalidKeepsAlignment",
+         {"1", "12a", "2"},
+         "",
+         "R\n\nW\n",
+         kMsg + "argument 2: '12a" + kNotInteger,
+         1},
         {"EmptyIsSilent", {"", "0"}, "", "\nT\n", "", 0},
         {"PercentShownLiterally", {"%s%n"}, "", "\n", kMsg + "argument 1: '%s%n" + kNotInteger, 1},
-        {"ControlCharactersEscaped", {"\x1B]0;owned\x07"}, "", "\n",
-         kMsg + "argument 1: '\\x1B]0;owned\\x07" + kNotInteger, 1},
-        {"DoubleDashEndsOptions", {"--", "--help", "7"}, "", "\nF\n",
-         kMsg + "argument 1: '--help" + kNotInteger, 1},
-        {"UnknownOption", {"--bogus\x1B", "5"}, "", "",
-         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help'.\n", 2},
+        {"ControlCharactersEscaped",
+         {"\x1B]0;owned\x07"},
+         "",
+         "\n",
+         kMsg + "argument 1: '\\x1B]0;owned\\x07" + kNotInteger,
+         1},
+        {"DoubleDashEndsOptions",
+         {"--", "--help", "7"},
+         "",
+         "\nF\n",
+         kMsg + "argument 1: '--help" + kNotInteger,
+         1},
+        {"UnknownOption",
+         {"--bogus\x1B", "5"},
+         "",
+         "",
+         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help'.\n",
+         2},
         {"Version", {"--version"}, "", "letra-dni-cli 1.0.0\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
@@ -106,13 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
         {"LastLineWithoutNewline", {}, "1\n2", "R\nW\n", "", 0},
         {"EmptyLinesGiveEmptyLines", {}, "\n\n1\n\r\n", "\n\nR\n\n", "", 0},
         {"CrlfLines", {}, "1\r\n2\r\n", "R\nW\n", "", 0},
-        {"OnlyOneCarriageReturnRemoved", {}, "1\r\r\n", "\n",
-         kMsg + "line 1: '1\\r" + kNotInteger, 1},
-        {"InvalidLineKeepsAlignment", {}, "1\nx\n2\n", "R\n\nW\n",
-         kMsg + "line 2: 'x" + kNotInteger, 1},
+        {"OnlyOneCarriageReturnRemoved",
+         {},
+         "1\r\r\n",
+         "\n",
+         kMsg + "line 1: '1\\r" + kNotInteger,
+         1},
+        {"InvalidLineKeepsAlignment",
+         {},
+         "1\nx\n2\n",
+         "R\n\nW\n",
+         kMsg + "line 2: 'x" + kNotInteger,
+         1},
         {"SpacesOnlyIsInvalid", {}, "   \n", "\n", kMsg + "line 1: '   " + kNotInteger, 1},
-        {"ZeroByteMakesLineInvalid", {}, "12\0"s "3\n5\n", "\nM\n",
-         kMsg + "line 1: '12\\x003" + kNotInteger, 1},
+        {"ZeroByteMakesLineInvalid",
+         {},
+         "12\0"s
+         "3\n5\n",
+         "\nM\n",
+         kMsg + "line 1: '12\\x003" + kNotInteger,
+         1},
         {"ZeroByteAloneIsInvalid", {}, "\0\n"s, "\n", kMsg + "line 1: '\\x00" + kNotInteger, 1},
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
     }),
@@ -145,9 +174,20 @@ TEST_F(Companion, LongLinesAreJudgedWholeAndShortenedInMessages) {
     const std::string longInvalid = std::string(3'000'000, '1') + "x";
     const Outcome outcome = Run({}, spacesThenNumber + "\n" + longInvalid + "\n7\n");
     EXPECT_EQ(outcome.out, "M\n\nF\n");
-    EXPECT_EQ(outcome.err, kMsg + "line 2: '" + std::string(64, '1') + "...(+2999937 bytes)" +
-                               kNotInteger);
+    EXPECT_EQ(outcome.err,
+              kMsg + "line 2: '" + std::string(64, '1') + "...(+2999937 bytes)" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
+}
+
+// Line numbers in messages, across runs of invalid lines (9 to 10, 99 to 100) and gaps.
+TEST_F(Companion, NamesTheRightLineInEveryMessage) {
+    std::string input, expectedErrors;
+    for (int line = 1; line <= 120; ++line) {
+        const bool valid = line == 50 || line == 101 || line == 102;
+        input += valid ? "1\n" : "x\n";
+        if (!valid) expectedErrors += kMsg + "line " + std::to_string(line) + ": 'x" + kNotInteger;
+    }
+    EXPECT_EQ(Run({}, input).err, expectedErrors);
 }
 
 TEST_F(Companion, WriteFailureIsReportedNotHidden) {

@@ -31,13 +31,15 @@ std::optional<std::int32_t> ReferenceTextToInteger(std::string_view text) {
     const std::string digits = WithoutLeadingZeros(match[3].str());
     if (digits.size() > 8) return std::nullopt;
     const unsigned long bits = std::stoul(digits, nullptr, 16);
-    return static_cast<std::int32_t>(bits >= 0x80000000UL ? static_cast<long long>(bits) - 0x100000000LL
-                                                          : static_cast<long long>(bits));
+    return static_cast<std::int32_t>(bits >= 0x80000000UL
+                                         ? static_cast<long long>(bits) - 0x100000000LL
+                                         : static_cast<long long>(bits));
 }
 
 char ReferenceLetter(std::int32_t number) {
-    static constexpr char kLetters[23] = {'T', 'R', 'W', 'A', 'G', 'M', 'Y', 'F', 'P', 'D', 'X', 'B',
-                                          'N', 'J', 'Z', 'S', 'Q', 'V', 'H', 'L', 'C', 'K', 'E'};
+    static constexpr char kLetters[23] = {'T', 'R', 'W', 'A', 'G', 'M', 'Y', 'F',
+                                          'P', 'D', 'X', 'B', 'N', 'J', 'Z', 'S',
+                                          'Q', 'V', 'H', 'L', 'C', 'K', 'E'};
     if (number < 0) return 'T';
     long long rest = number;
     rest -= (rest / 23) * 23;

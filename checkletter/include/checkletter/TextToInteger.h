@@ -28,7 +28,9 @@ std::int32_t TextToInteger(std::string_view text);
 // "'<text>' is not a valid integer value", the text inserted verbatim, never interpreted.
 std::string InvalidIntegerMessage(std::string_view text);
 
-// The same message added to the end of `message`, for callers that reuse one buffer.
-void AppendInvalidIntegerMessage(std::string& message, std::string_view text);
+// What stands before and after the text in that message, for callers that write the
+// message piece by piece.
+inline constexpr std::string_view kInvalidIntegerBefore = "'";
+inline constexpr std::string_view kInvalidIntegerAfter = "' is not a valid integer value";
 
 }  // namespace checkletter
