@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  fonts-dejavu-core imagemagick hyperfine
+  fonts-dejavu-core fonts-liberation2 imagemagick hyperfine
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
 )
 
