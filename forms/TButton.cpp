@@ -24,19 +24,19 @@ void TButton::SetCaption(std::string_view caption) {
 }
 
 void TButton::SetDefault(bool isDefault) {
-    SetShortcut(defaultShortcut_, isDefault, Qt::Key_Return, Qt::Key_Enter);
+    SetShortcut(defaultShortcut_, isDefault, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 }
 
 void TButton::SetCancel(bool isCancel) {
-    SetShortcut(cancelShortcut_, isCancel, Qt::Key_Escape, Qt::Key_Escape);
+    SetShortcut(cancelShortcut_, isCancel, {QKeySequence(Qt::Key_Escape)});
 }
 
-void TButton::SetShortcut(QShortcut*& shortcut, bool wanted, Qt::Key key, Qt::Key alternative) {
+void TButton::SetShortcut(QShortcut*& shortcut, bool wanted, const QList<QKeySequence>& keys) {
     delete shortcut;
     shortcut = nullptr;
     if (!wanted) return;
     shortcut = new QShortcut(form_.Window());
-    shortcut->setKeys({QKeySequence(key), QKeySequence(alternative)});
+    shortcut->setKeys(keys);
     QObject::connect(shortcut, &QShortcut::activated, button_, [this] { Click(); });
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include <Qt>
+#include <QKeySequence>
+#include <QList>
 
 #include "TControl.h"
 
@@ -31,7 +32,7 @@ public:
 
 private:
     void Click();
-    void SetShortcut(QShortcut*& shortcut, bool wanted, Qt::Key key, Qt::Key alternative);
+    void SetShortcut(QShortcut*& shortcut, bool wanted, const QList<QKeySequence>& keys);
 
     TForm& form_;
     QPushButton* button_;

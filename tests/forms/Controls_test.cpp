@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ErrorBoxWatcher.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TLabel.h"
+
+namespace forms {
+namespace {
+
+class SmallForm : public TForm {
+public:
+    SmallForm() {
+        label = CreateControl<TLabel>();
+        edit = CreateControl<TEdit>();
+        button = CreateControl<TButton>();
+        SetBounds(10, 10, 200, 80);
+        label->SetBounds(8, 50, 40, 17);
+        edit->SetBounds(8, 8, 100, 21);
+        edit->SetTabOrder(0);
+        button->SetBounds(110, 8, 80, 25);
+        button->SetTabOrder(1);
+        button->OnClick = [this](TObject*) { ++clicks; };
+    }
+    TLabel* label;
+    TEdit* edit;
+    TButton* button;
+    int clicks = 0;
+};
+
+// A shown, active form whose field has the focus, and the field's view of what arrived.
+class Controls : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.Show();
+        form_.Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.Window()));
+        Field()->setFocus();
+        form_.edit->OnKeyPress = [this](TObject* sender, char32_t& key) {
+            EXPECT_EQ(sender, form_.edit);
+            keys_.push_back(key);
+            textBeforeKey_.push_back(form_.edit->Text());
+            if (onKey_) onKey_(key);
+        };
+    }
+
+    QLineEdit* Field() { return static_cast<QLineEdit*>(form_.edit->Widget()); }
+    QPushButton* Button() { return static_cast<QPushButton*>(form_.button->Widget()); }
+
+    SmallForm form_;
+    std::u32string keys_;
+    std::vector<std::string> textBeforeKey_;
+    std::function<void(char32_t&)> onKey_;
+};
+
+TEST_F(Controls, EveryTypedCharacterReachesOnKeyPressBeforeTheField) {
+    QTest::keyClicks(Field(), "a1");
+    QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Uacute, QStringLiteral("\u00FA"), Qt::NoModifier);
+    EXPECT_EQ(keys_, U"a1\u00FA");
+    EXPECT_EQ(textBeforeKey_, (std::vector<std::string>{"", "a", "a1"}));
+    EXPECT_EQ(form_.edit->Text(), "a1\xC3\xBA");
+}
+
+TEST_F(Controls, KeysWithoutACharacterDoNotRaiseOnKeyPress) {
+    QTest::keyClick(Field(), Qt::Key_Left);
+    QTest::keyClick(Field(), Qt::Key_Shift);
+    EXPECT_TRUE(keys_.empty());
+}
+
+TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
+    onKey_ = [](char32_t& key) {
+        if (key == U'a') key = U'b';
+        if (key == U'x') key = 0;
+    };
+    QTest::keyClicks(Field(), "axc");
+    EXPECT_EQ(form_.edit->Text(), "bc");
+}
+
+TEST_F(Controls, EnterReachesTheHandlerAsCarriageReturnThenTheField) {
+    QSignalSpy returnPressed(Field(), &QLineEdit::returnPressed);
+    QTest::keyClick(Field(), Qt::Key_Return);
+    QTest::keyClick(Field(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(keys_, U"\r\r");
+    EXPECT_EQ(returnPressed.count(), 2);
+    EXPECT_EQ(form_.clicks, 0) << "a button that is not Default must not take Enter";
+}
+
+TEST_F(Controls, AnErrorInTheHandlerEndsThatKeystrokeOnly) {
+    onKey_ = [](char32_t& key) {
+        if (key == U'!') throw std::runtime_error("no");
+    };
+    const auto boxes = ErrorBoxWatcher().Run([&] { QTest::keyClicks(Field(), "1!2"); });
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(form_.edit->Text(), "12");
+}
+
+TEST_F(Controls, DefaultButtonTakesEnterAndCancelButtonTakesEscape) {
+    form_.button->SetDefault(true);
+    QTest::keyClick(Field(), Qt::Key_Return);
+    EXPECT_EQ(form_.clicks, 1);
+    EXPECT_TRUE(keys_.empty()) << "the Default button takes Enter before the field";
+
+    form_.button->SetDefault(false);
+    form_.button->SetCancel(true);
+    QTest::keyClick(Field(), Qt::Key_Escape);
+    EXPECT_EQ(form_.clicks, 2);
+    QTest::keyClick(Field(), Qt::Key_Return);
+    EXPECT_EQ(form_.clicks, 2);
+    EXPECT_EQ(keys_, U"\r");
+}
+
+TEST_F(Controls, FocusedButtonIsClickedBySpaceEnterAndMouse) {
+    Button()->setFocus();
+    QTest::keyClick(Button(), Qt::Key_Space);
+    QTest::keyClick(Button(), Qt::Key_Return);
+    QTest::mouseClick(Button(), Qt::LeftButton);
+    EXPECT_EQ(form_.clicks, 3);
+}
+
+TEST_F(Controls, TabFollowsTabOrder) {
+    QTest::keyClick(Field(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button());
+    form_.button->SetTabOrder(0);
+    form_.edit->SetTabOrder(1);
+    QTest::keyClick(Button(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Field());
+    QTest::keyClick(Field(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Button());
+}
+
+TEST_F(Controls, MaxLengthZeroTakesAMegabytePasteWhole) {
+    const QString megabyte(1 << 20, QLatin1Char('7'));
+    QApplication::clipboard()->setText(megabyte);
+    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form_.edit->Text().size(), std::size_t{1} << 20);
+
+    Field()->clear();
+    form_.edit->SetMaxLength(5);
+    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form_.edit->Text(), "77777");
+}
+
+TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
+    form_.label->SetAutoSize(false);
+    form_.label->SetCaption("a caption far wider than forty pixels");
+    EXPECT_EQ(form_.label->Width(), 40);
+    EXPECT_EQ(form_.label->Height(), 17);
+    form_.label->SetAutoSize(true);
+    EXPECT_GT(form_.label->Width(), 40);
+}
+
+TEST_F(Controls, CaptionsAreShownAsPlainText) {
+    form_.label->SetCaption("<b>x</b>");
+    EXPECT_EQ(static_cast<QLabel*>(form_.label->Widget())->textFormat(), Qt::PlainText);
+    EXPECT_EQ(form_.label->Caption(), "<b>x</b>");
+}
+
+}  // namespace
+}  // namespace forms
