@@ -40,6 +40,8 @@ bool TApplication::Dispatch(const std::function<void()>& handler) noexcept {
     }
 }
 
-void TApplication::ShowException(const std::exception& error) { ShowErrorBox(title_, error.what()); }
+void TApplication::ShowException(const std::exception& error) {
+    ShowErrorBox(title_, error.what());
+}
 
 }  // namespace forms

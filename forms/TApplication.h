@@ -35,6 +35,9 @@ public:
     // Shows the main form and dispatches events until it is closed.
     int Run();
 
+    // Destroys every form now rather than with the application.
+    void DestroyForms() { forms_.clear(); }
+
     const std::string& Title() const { return title_; }
 
     // Runs an event handler. An error it raises is shown in the error box and ends the

@@ -8,8 +8,7 @@
 
 namespace forms {
 
-TButton::TButton(TForm& owner)
-    : TControl(owner, new QPushButton(owner.Window())), form_(owner) {
+TButton::TButton(TForm& owner) : TControl(owner, new QPushButton(owner.Window())), form_(owner) {
     button_ = static_cast<QPushButton*>(Widget());
     // Enter on the focused button clicks it, as Space does; this does not make it the
     // form's default button.
@@ -24,7 +23,8 @@ void TButton::SetCaption(std::string_view caption) {
 }
 
 void TButton::SetDefault(bool isDefault) {
-    SetShortcut(defaultShortcut_, isDefault, {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    SetShortcut(defaultShortcut_, isDefault,
+                {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 }
 
 void TButton::SetCancel(bool isCancel) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include <QKeySequence>
 #include <QList>
+#include <string>
+#include <string_view>
 
 #include "TControl.h"
 

@@ -11,7 +11,8 @@ TForm::~TForm() = default;
 std::string TForm::Caption() const { return window_->windowTitle().toStdString(); }
 
 void TForm::SetCaption(std::string_view caption) {
-    window_->setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    window_->setWindowTitle(
+        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {

@@ -36,7 +36,9 @@ TForm1::TForm1() {
     Button1->SetDefault(false);
     Button1->SetCancel(false);
 
-    Edit1->OnKeyPress = [this](forms::TObject* sender, char32_t& key) { Edit1KeyPress(sender, key); };
+    Edit1->OnKeyPress = [this](forms::TObject* sender, char32_t& key) {
+        Edit1KeyPress(sender, key);
+    };
     Button1->OnClick = [this](forms::TObject* sender) { Button1Click(sender); };
 }
 

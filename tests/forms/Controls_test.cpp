@@ -65,7 +65,8 @@ protected:
 
 TEST_F(Controls, EveryTypedCharacterReachesOnKeyPressBeforeTheField) {
     QTest::keyClicks(Field(), "a1");
-    QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Uacute, QStringLiteral("\u00FA"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Uacute, QStringLiteral("\u00FA"),
+                        Qt::NoModifier);
     EXPECT_EQ(keys_, U"a1\u00FA");
     EXPECT_EQ(textBeforeKey_, (std::vector<std::string>{"", "a", "a1"}));
     EXPECT_EQ(form_.edit->Text(), "a1\xC3\xBA");

@@ -26,7 +26,8 @@ TEST_P(ErrorBoxTextFor, AddsAPeriodAfterCharactersAboveIt) {
 INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextFor,
                          testing::ValuesIn(std::vector<TextCase>{
                              {"", ""},
-                             {"'12a' is not a valid integer value", "'12a' is not a valid integer value."},
+                             {"'12a' is not a valid integer value",
+                              "'12a' is not a valid integer value."},
                              {"ends.", "ends."},
                              {"ends ", "ends "},
                              {"ends!", "ends!"},
@@ -43,14 +44,15 @@ TEST(ErrorBox, IsAModalStopBoxWithOneOkButtonAndTheApplicationTitle) {
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].text, "<b>not markup</b> 100%s.");
     EXPECT_EQ(seen[0].title.toStdString(), Application->Title());
-    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen[0].stopIcon);
     EXPECT_EQ(seen[0].buttons.size(), 1);
 }
 
 TEST(Dispatch, ReportsWhetherTheHandlerFinished) {
     EXPECT_TRUE(Application->Dispatch([] {}));
     bool failed = false;
-    ErrorBoxWatcher().Run([&] { failed = !Application->Dispatch([] { throw std::logic_error("x"); }); });
+    ErrorBoxWatcher().Run(
+        [&] { failed = !Application->Dispatch([] { throw std::logic_error("x"); }); });
     EXPECT_TRUE(failed);
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QMessageBox>
+#include <QImage>
 #include <QRect>
 #include <QString>
-#include <QTimer>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
 // Watches for error boxes while an action runs, records what each showed and closes it
-// the way a user would, with Enter on its OK button.
+// the way a user would, with Enter.
 class ErrorBoxWatcher {
 public:
     struct Seen {
         QString text;
         QString title;
-        QMessageBox::Icon icon;
+        bool stopIcon = false;  // shows the style's critical-message icon
         QStringList buttons;
         QRect geometry;
         QRect screen;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ErrorBoxWatcher.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+namespace {
+
+// The real main window, shown and active, with the field focused as at start-up.
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        forms::Application->CreateForm(Form1);
+        Form1->Show();
+        Form1->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+    }
+    void TearDown() override { forms::Application->DestroyForms(); }
+
+    static QLineEdit* Field() { return static_cast<QLineEdit*>(Form1->Edit1->Widget()); }
+    static QPushButton* Button() { return static_cast<QPushButton*>(Form1->Button1->Widget()); }
+    static std::string Result() { return Form1->Label2->Caption(); }
+
+    static void Type(const QString& text) {
+        Field()->clear();
+        QTest::keyClicks(Field(), text);
+    }
+    static auto Enter(const QString& text) {
+        Type(text);
+        return ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
+    }
+    static auto Click(const QString& text) {
+        Type(text);
+        return ErrorBoxWatcher().Run([] { QTest::mouseClick(Button(), Qt::LeftButton); });
+    }
+};
+
+TEST_F(MainWindow, IsLaidOutAsDrawn) {
+    QWidget* window = Form1->Window();
+    EXPECT_EQ(window->windowTitle(), "Form1");
+    EXPECT_EQ(window->pos(), QPoint(192, 107));
+    EXPECT_EQ(window->size(), QSize(180, 76));
+    EXPECT_EQ(Form1->Label1->Caption(), "N\xC3\xBAmero DNI:");
+    EXPECT_EQ(Result(), "Letra:");
+    EXPECT_EQ(Form1->Button1->Caption(), "Buscar");
+    EXPECT_EQ(Form1->Edit1->Text(), "");
+    EXPECT_EQ(Form1->Window()->font().pixelSize(), 11);
+
+    struct Bounds {
+        forms::TControl* control;
+        QRect rect;
+    };
+    for (const auto& [control, rect] :
+         {Bounds{Form1->Label2, {8, 48, 65, 17}}, Bounds{Form1->Edit1, {80, 8, 89, 21}},
+          Bounds{Form1->Button1, {80, 40, 89, 25}}}) {
+        EXPECT_EQ(control->Widget()->geometry(), rect);
+    }
+}
+
+TEST_F(MainWindow, FieldLabelShowsWholeAndEndsBeforeTheField) {
+    auto* label = static_cast<QLabel*>(Form1->Label1->Widget());
+    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    EXPECT_EQ(label->pos(), QPoint(8, 11));
+    EXPECT_GE(label->width(), textWidth);
+    EXPECT_LE(label->geometry().right(), Form1->Edit1->Left() - 1) << "runs under the field";
+}
+
+TEST_F(MainWindow, StartsWithFocusInTheFieldAndTabsToTheButton) {
+    EXPECT_EQ(QApplication::focusWidget(), Field());
+    QTest::keyClick(Field(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button());
+    QTest::keyClick(Button(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Field());
+}
+
+struct Lookup {
+    QString typed;
+    std::string shown;
+};
+
+void PrintTo(const Lookup& c, std::ostream* os) { *os << '"' << c.typed.toStdString() << '"'; }
+
+class ValidNumber : public MainWindow, public testing::WithParamInterface<Lookup> {};
+
+TEST_P(ValidNumber, ShowsItsLetterOnEnterAndOnClick) {
+    EXPECT_TRUE(Enter(GetParam().typed).empty());
+    EXPECT_EQ(Result(), GetParam().shown);
+    Form1->Label2->SetCaption("Letra:");
+    EXPECT_TRUE(Click(GetParam().typed).empty());
+    EXPECT_EQ(Result(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ValidNumber,
+                         testing::ValuesIn(std::vector<Lookup>{
+                             {"12345678", "Letra:  Z"},
+                             {"  42", "Letra:  L"},
+                             {"-5", "Letra:  T"},
+                             {"$1F", "Letra:  P"},
+                             {"0", "Letra:  T"},
+                         }));
+
+TEST_F(MainWindow, EnterOnTheFocusedButtonLooksUpToo) {
+    Type("12345678");
+    Button()->setFocus();
+    QTest::keyClick(Button(), Qt::Key_Return);
+    EXPECT_EQ(Result(), "Letra:  Z");
+}
+
+TEST_F(MainWindow, EnterGoesOnToTheFieldAndLeavesItsText) {
+    Enter("12345678");
+    EXPECT_EQ(Form1->Edit1->Text(), "12345678");
+}
+
+TEST_F(MainWindow, EmptyFieldIsIgnored) {
+    EXPECT_TRUE(Enter("").empty());
+    EXPECT_TRUE(Click("").empty());
+    EXPECT_EQ(Result(), "Letra:");
+    Enter("1");
+    EXPECT_TRUE(Enter("").empty());
+    EXPECT_EQ(Result(), "Letra:  R");
+}
+
+class InvalidText : public MainWindow, public testing::WithParamInterface<QString> {};
+
+TEST_P(InvalidText, IsReportedInTheErrorBoxAndLeavesTheResult) {
+    const QString typed = GetParam();
+    const QString expected = "'" + typed + "' is not a valid integer value.";
+    for (const std::string before : {"Letra:", "Letra:  Z"}) {
+        if (before != "Letra:") Enter("12345678");
+        for (const auto& boxes : {Enter(typed), Click(typed)}) {
+            ASSERT_EQ(boxes.size(), 1) << typed.toStdString();
+            EXPECT_EQ(boxes[0].text, expected);
+            EXPECT_EQ(boxes[0].title.toStdString(), forms::Application->Title());
+            EXPECT_TRUE(boxes[0].stopIcon);
+            EXPECT_EQ(boxes[0].buttons.size(), 1);
+            EXPECT_EQ(Result(), before) << "after " << typed.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidText,
+                         testing::Values("12a", "   ", "42 ", "--5", "1e3", "%s%n", "2147483648"));
+
+TEST_F(MainWindow, NoCharacterIsFilteredFromTheField) {
+    Type("a-$%.x Z");
+    EXPECT_EQ(Form1->Edit1->Text(), "a-$%.x Z");
+}
+
+TEST_F(MainWindow, EachOfSeveralErrorsGetsItsOwnBoxAndTheWindowKeepsWorking) {
+    for (const QString text : {"x", "y", "z"}) EXPECT_EQ(Enter(text).size(), 1);
+    EXPECT_TRUE(Enter("23").empty());
+    EXPECT_EQ(Result(), "Letra:  T");
+}
+
+TEST_F(MainWindow, ResizingMovesNothing) {
+    std::vector<QRect> before;
+    for (auto* c : std::initializer_list<forms::TControl*>{Form1->Label1, Form1->Edit1,
+                                                           Form1->Label2, Form1->Button1})
+        before.push_back(c->Widget()->geometry());
+    Form1->Window()->resize(500, 300);
+    QApplication::processEvents();
+    Form1->Window()->showMaximized();
+    QApplication::processEvents();
+    std::size_t i = 0;
+    for (auto* c : std::initializer_list<forms::TControl*>{Form1->Label1, Form1->Edit1,
+                                                           Form1->Label2, Form1->Button1})
+        EXPECT_EQ(c->Widget()->geometry(), before[i++]);
+}
+
+TEST_F(MainWindow, AMegabytePasteIsReportedWholeInABoxThatFitsTheScreen) {
+    Enter("12345678");
+    QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('9')));
+    Field()->clear();
+    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+    const auto boxes = ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text.size(), (1 << 20) + 32);
+    EXPECT_TRUE(boxes[0].screen.contains(boxes[0].geometry))
+        << "box " << boxes[0].geometry.width() << "x" << boxes[0].geometry.height();
+    EXPECT_EQ(Result(), "Letra:  Z");
+    EXPECT_TRUE(Enter("1").empty());
+    EXPECT_EQ(Result(), "Letra:  R");
+}
+
+}  // namespace
