@@ -30,7 +30,7 @@ bench: build
 	$(BUILD)/bench/letra-dni-bench
 
 run: build
-	$(BUILD)/cli/letra-dni-cli --help
+	@bash scripts/run-window.sh $(BUILD)/ui/letra-dni $(BUILD)/letra-dni-window.png
 
 fuzz: sanitize-build
 	$(SAN_BUILD)/tests/fuzz/checkletter_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \

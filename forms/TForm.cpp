@@ -1,10 +1,27 @@
 #include "TForm.h"
 
+#include <QAccessibleWidget>
 #include <algorithm>
 
 namespace forms {
+namespace {
 
-TForm::TForm() : window_(std::make_unique<QWidget>()) {}
+constexpr char kFormWindowName[] = "TForm";
+
+// A plain top-level QWidget is announced as a filler; a form is the application's window.
+QAccessibleInterface* FormWindowAccessibility(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->objectName() != QLatin1String(kFormWindowName)) return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Window);
+}
+
+}  // namespace
+
+TForm::TForm() : window_(std::make_unique<QWidget>()) {
+    static const bool factoryInstalled = (QAccessible::installFactory(FormWindowAccessibility), true);
+    (void)factoryInstalled;
+    window_->setObjectName(QLatin1String(kFormWindowName));
+}
 
 TForm::~TForm() = default;
 
