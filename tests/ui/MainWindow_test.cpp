@@ -12,6 +12,9 @@
 #include "TApplication.h"
 #include "Unit1.h"
 
+// Readable test names and failure messages for QString parameters.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // The real main window, shown and active, with the field focused as at start-up.
@@ -158,6 +161,19 @@ TEST_F(MainWindow, EachOfSeveralErrorsGetsItsOwnBoxAndTheWindowKeepsWorking) {
     for (const QString text : {"x", "y", "z"}) EXPECT_EQ(Enter(text).size(), 1);
     EXPECT_TRUE(Enter("23").empty());
     EXPECT_EQ(Result(), "Letra:  T");
+}
+
+// Under the sanitizer build, leak checking at exit covers every box and message here.
+TEST_F(MainWindow, AThousandInvalidEntriesInARowEachGetTheirBox) {
+    Enter("12345678");
+    Type("12a");
+    int boxes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        boxes += ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); }).size();
+    }
+    EXPECT_EQ(boxes, 1000);
+    EXPECT_EQ(Result(), "Letra:  Z");
+    EXPECT_EQ(Form1->Edit1->Text(), "12a");
 }
 
 TEST_F(MainWindow, ResizingMovesNothing) {

@@ -27,7 +27,7 @@ bool ShowsStopIcon(QDialog* box) {
 QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>& action) {
     QVector<Seen> seen;
     QTimer poll;
-    poll.setInterval(5);
+    poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&seen] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
