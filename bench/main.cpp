@@ -12,8 +12,9 @@ namespace {
 struct Goal {
     const char* label;
     std::string first;
-    std::string second;  // empty: use the first benchmark's "ratio" counter
-    double atMost;       // 0: printed for reference only
+    std::string second;        // empty: use the first benchmark's "ratio" counter
+    double atMost;             // 0: printed for reference only
+    std::string counter = {};  // compare this counter of both rather than their times
 };
 
 const std::vector<Goal> kGoals = {
@@ -23,6 +24,10 @@ const std::vector<Goal> kGoals = {
     {"companion / cut -c1-8, 10M lines", "BM_Companion_vs_Cut_10M", "", 0.5},
     {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 3.0},
     {"companion / wc -l, 10M lines", "BM_Companion_vs_Wc_10M", "", 0},
+    {"letra-dni / bare Qt window, start-up to first paint", "BM_Startup_LetraDni",
+     "BM_Startup_BareQtWindow", 1.15},
+    {"letra-dni / bare Qt window, peak memory", "BM_Startup_LetraDni", "BM_Startup_BareQtWindow",
+     1.15, "peak_MiB"},
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
