@@ -43,9 +43,15 @@ public:
             const Run* first = Find(goal.first);
             const Run* second = goal.second.empty() ? first : Find(goal.second);
             if (!first || !second) continue;
-            const double ratio = goal.second.empty()
-                                     ? first->counters.at("ratio").value
-                                     : first->GetAdjustedRealTime() / second->GetAdjustedRealTime();
+            double ratio;
+            if (goal.second.empty()) {
+                ratio = first->counters.at("ratio").value;
+            } else if (goal.counter.empty()) {
+                ratio = first->GetAdjustedRealTime() / second->GetAdjustedRealTime();
+            } else {
+                ratio = first->counters.at(goal.counter).value /
+                        second->counters.at(goal.counter).value;
+            }
             if (goal.atMost > 0) {
                 std::printf("%-48s %7.3f   goal <= %.2f  %s\n", goal.label, ratio, goal.atMost,
                             ratio <= goal.atMost ? "met" : "NOT MET");
