@@ -5,7 +5,9 @@ FUZZ_SECONDS ?= 60
 
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps build sanitize-build test bench run fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build sanitize-build test bench run fuzz install package clean
 
 all: build
 
@@ -35,6 +37,13 @@ run: build
 fuzz: sanitize-build
 	$(SAN_BUILD)/tests/fuzz/checkletter_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
 	  -dict=tests/fuzz/numbers.dict
+
+# DESTDIR, when set, is honoured as usual.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

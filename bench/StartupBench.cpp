@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,7 +28,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
+        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
         execvp(args[0], args.data());
         _exit(127);
     }

@@ -18,7 +18,8 @@ QAccessibleInterface* FormWindowAccessibility(const QString&, QObject* object) {
 }  // namespace
 
 TForm::TForm() : window_(std::make_unique<QWidget>()) {
-    static const bool factoryInstalled = (QAccessible::installFactory(FormWindowAccessibility), true);
+    static const bool factoryInstalled =
+        (QAccessible::installFactory(FormWindowAccessibility), true);
     (void)factoryInstalled;
     window_->setObjectName(QLatin1String(kFormWindowName));
 }

@@ -103,9 +103,10 @@ def find(node, role, name=None):
     return None
 
 
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
+def title_for(program):
+    """The application title the program should derive from its own file name."""
+    name = os.path.basename(program).split(".")[0]
+    return name[:1] + name[1:].lower()
 
 
 def check(condition, message):
@@ -142,8 +143,9 @@ def main():
 
         session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         session.start([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        app = wait_until(lambda: next((a for a in desktop if a and a.name == "letra-dni"), None))
-        check(app is not None, "letra-dni appears on the accessibility bus")
+        app_name = os.path.basename(program)
+        app = wait_until(lambda: next((a for a in desktop if a and a.name == app_name), None))
+        check(app is not None, f"{app_name} appears on the accessibility bus")
         frame = wait_until(lambda: find(app, "frame", "Form1"))
         check(frame is not None, "its window is announced as Form1")
         field = find(frame, "text")
@@ -182,11 +184,12 @@ def main():
         session.run("xdotool", "key", "Return")
         box = wait_until(lambda: find(app, "dialog"))
         check(box is not None, "an invalid number opens the error box")
-        check(box.name == "letra-dni", f"the box is titled with the application title ({box.name!r})")
+        title = title_for(program)
+        check(box.name == title, f"the box is titled with the application title {title!r}")
         message = find(box, "label", "'12a' is not a valid integer value.")
         check(message is not None, "the box says '12a' is not a valid integer value.")
         check(find(box, "push button", "OK") is not None, "the box has an OK button")
-        box_window = session.run("xdotool", "search", "--onlyvisible", "--name", "^letra-dni$").split()[0]
+        box_window = session.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()[0]
         session.run("xdotool", "windowfocus", "--sync", box_window)
         session.run("xdotool", "key", "Return")
         check(wait_until(lambda: find(app, "dialog") is None), "Enter closes the box")

@@ -13,7 +13,9 @@
 #include "Unit1.h"
 
 // Readable test names and failure messages for QString parameters.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 

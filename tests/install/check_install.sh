@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs into a temporary tree and checks it as a distribution would: the files, the
+# desktop entry, the AppStream data, the manual pages, the Debian package, and the
+# installed window's title.
+# Usage: check_install.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(realpath "$1")
+source=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+ok() { echo "ok - $*"; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+expected="./usr/bin/letra-dni
+./usr/bin/letra-dni-cli
+./usr/share/applications/org.letradni.LetraDni.desktop
+./usr/share/doc/letra-dni/changelog.gz
+./usr/share/doc/letra-dni/copyright
+./usr/share/icons/hicolor/32x32/apps/org.letradni.LetraDni.png
+./usr/share/icons/hicolor/scalable/apps/org.letradni.LetraDni.svg
+./usr/share/man/man1/letra-dni-cli.1.gz
+./usr/share/man/man1/letra-dni.1.gz
+./usr/share/metainfo/org.letradni.LetraDni.metainfo.xml"
+installed=$(cd "$work/root" && find . -type f | LC_ALL=C sort)
+[ "$installed" = "$expected" ] || fail "installed files differ:
+$(diff <(echo "$expected") <(echo "$installed"))"
+ok "the installed tree holds exactly the expected files"
+
+identify -format '%wx%h %[colors]' "$work/root/usr/share/icons/hicolor/32x32/apps/org.letradni.LetraDni.png" |
+  grep -Eq '^32x32 ([1-9]|1[0-6])$' || fail "the icon is not 32x32 with at most 16 colours"
+ok "the icon is 32x32 with at most 16 colours"
+
+desktop-file-validate "$work/root/usr/share/applications/org.letradni.LetraDni.desktop"
+ok "desktop-file-validate passes"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.letradni.LetraDni.metainfo.xml" >/dev/null
+ok "appstreamcli validate passes"
+
+for page in letra-dni letra-dni-cli; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+  ok "man $page renders without warnings"
+done
+
+(cd "$build" && cpack -B "$work/package" >/dev/null)
+package=$(ls "$work"/package/letra-dni_*.deb)
+dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt Widgets"
+lintian --fail-on error,warning "$package" 2>/dev/null
+ok "lintian reports no errors or warnings on $(basename "$package")"
+
+# The installed program, started from the installed tree, names its error box after itself.
+/usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"
