@@ -7,20 +7,23 @@
 #include "checkletter/TextToInteger.h"
 
 namespace cli {
+namespace {
+constexpr std::size_t kMaxPlaceName = 16;
+}
 
 BatchChecker::BatchChecker(OutputBuffer& out, OutputBuffer& errors, std::string_view placeName)
-    : out_(out), errors_(errors), placeName_(placeName) {}
+    : out_(out), errors_(errors), placeName_(placeName.substr(0, kMaxPlaceName)) {}
 
 void BatchChecker::ReportInvalid(std::string_view text) {
     anyInvalid_ = true;
-    // Composed in one local buffer: a run of invalid lines must cost little more than
-    // a run of valid ones.
-    char message[kMaxDisplayTextSize + 128];
+    // Composed in place in the output buffer: a run of invalid lines must cost little
+    // more than a run of valid ones.
     const auto write = [](char* out, std::string_view piece) {
         std::memcpy(out, piece.data(), piece.size());
         return out + piece.size();
     };
-    char* out = write(message, "letra-dni-cli: ");
+    char* out = errors_.Reserve(kMaxDisplayTextSize + kMaxPlaceName + 128);
+    out = write(out, "letra-dni-cli: ");
     out = write(out, placeName_);
     *out++ = ' ';
     out = write(out, PlaceText());
@@ -29,7 +32,7 @@ void BatchChecker::ReportInvalid(std::string_view text) {
     out = WriteDisplayText(out, text);
     out = write(out, checkletter::kInvalidIntegerAfter);
     *out++ = '\n';
-    errors_.Append(std::string_view(message, static_cast<std::size_t>(out - message)));
+    errors_.Commit(out);
 }
 
 std::string_view BatchChecker::PlaceText() {

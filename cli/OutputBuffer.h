@@ -34,6 +34,14 @@ public:
         std::memcpy(buffer_.data() + used_, text.data(), text.size());
         used_ += text.size();
     }
+    // Room for `size` bytes (at most the buffer's size) to be written in place; Commit
+    // then says where the written bytes end.
+    char* Reserve(std::size_t size) {
+        if (buffer_.size() - used_ < size) Flush();
+        return buffer_.data() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+
     void Flush();
     bool Failed() const { return failed_; }
 
