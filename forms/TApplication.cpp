@@ -15,10 +15,7 @@ TApplication::TApplication(int& argc, char** argv)
     Application = this;
 }
 
-TApplication::~TApplication() {
-    forms_.clear();
-    Application = nullptr;
-}
+TApplication::~TApplication() { Application = nullptr; }
 
 void TApplication::Initialize() {
     title_ = TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString());
