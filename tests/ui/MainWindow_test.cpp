@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "ErrorBoxWatcher.h"
 #include "TApplication.h"
@@ -176,6 +178,18 @@ TEST_F(MainWindow, AThousandInvalidEntriesInARowEachGetTheirBox) {
     EXPECT_EQ(boxes, 1000);
     EXPECT_EQ(Result(), "Letra:  Z");
     EXPECT_EQ(Form1->Edit1->Text(), "12a");
+}
+
+TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
+    QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
+    ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
+    QTimer::singleShot(0, [] { Form1->Window()->close(); });
+    QTimer safetyNet;  // stopped with the test, so that it cannot end a later loop
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] { QApplication::exit(1); });
+    safetyNet.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(lastWindowClosed.count(), 1);
 }
 
 TEST_F(MainWindow, ResizingMovesNothing) {
