@@ -108,24 +108,34 @@ StartupRun TimeToFirstPaint(const std::string& program) {
     return {seconds, usage.ru_maxrss};
 }
 
-void Startup(benchmark::State& state, const std::string& program) {
-    TimeToFirstPaint(program);  // warm-up: fonts and libraries into the page cache
-    double fastest = 1e9;
-    long peakKiB = 0;
+// The program and the bare window by turns, so that both see the same machine; the
+// fastest start of each is compared, as the figure least disturbed by others.
+void BM_Startup_LetraDni_vs_BareQtWindow(benchmark::State& state) {
+    for (const char* program : {LETRA_DNI_PATH, BARE_WINDOW_PATH})
+        TimeToFirstPaint(program);  // warm-up
+    double fastest = 1e9, fastestBare = 1e9;
+    long peakKiB = 0, peakBareKiB = 0;
     for (auto _ : state) {
-        const StartupRun run = TimeToFirstPaint(program);
+        const StartupRun run = TimeToFirstPaint(LETRA_DNI_PATH);
+        const StartupRun bare = TimeToFirstPaint(BARE_WINDOW_PATH);
         state.SetIterationTime(run.secondsToFirstPaint);
         fastest = std::min(fastest, run.secondsToFirstPaint);
+        fastestBare = std::min(fastestBare, bare.secondsToFirstPaint);
         peakKiB = std::max(peakKiB, run.peakMemoryKiB);
+        peakBareKiB = std::max(peakBareKiB, bare.peakMemoryKiB);
     }
     state.counters["min_ms"] = fastest * 1e3;
+    state.counters["other_min_ms"] = fastestBare * 1e3;
+    state.counters["ratio"] = fastest / fastestBare;
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["other_peak_MiB"] = static_cast<double>(peakBareKiB) / 1024.0;
+    state.counters["memory_ratio"] =
+        static_cast<double>(peakKiB) / static_cast<double>(peakBareKiB);
 }
-
-void BM_Startup_LetraDni(benchmark::State& state) { Startup(state, LETRA_DNI_PATH); }
-void BM_Startup_BareQtWindow(benchmark::State& state) { Startup(state, BARE_WINDOW_PATH); }
 
 }  // namespace
 
-BENCHMARK(BM_Startup_LetraDni)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_BareQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_LetraDni_vs_BareQtWindow)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);

@@ -7,14 +7,14 @@
 
 namespace {
 
-// A goal stated as a ratio: the time of one benchmark over another's, or a benchmark's
-// own "ratio" counter when it ran both sides by turns.
+// A goal stated as a ratio: the time of one benchmark over another's, or a ratio counter
+// of a benchmark that ran both sides by turns.
 struct Goal {
     const char* label;
     std::string first;
-    std::string second;        // empty: use the first benchmark's "ratio" counter
-    double atMost;             // 0: printed for reference only
-    std::string counter = {};  // compare this counter of both rather than their times
+    std::string second;             // empty: read the first benchmark's counter instead
+    double atMost;                  // 0: printed for reference only
+    std::string counter = "ratio";  // that counter
 };
 
 const std::vector<Goal> kGoals = {
@@ -24,10 +24,10 @@ const std::vector<Goal> kGoals = {
     {"companion / cut -c1-8, 10M lines", "BM_Companion_vs_Cut_10M", "", 0.5},
     {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 3.0},
     {"companion / wc -l, 10M lines", "BM_Companion_vs_Wc_10M", "", 0},
-    {"letra-dni / bare Qt window, start-up to first paint", "BM_Startup_LetraDni",
-     "BM_Startup_BareQtWindow", 1.15},
-    {"letra-dni / bare Qt window, peak memory", "BM_Startup_LetraDni", "BM_Startup_BareQtWindow",
-     1.15, "peak_MiB"},
+    {"letra-dni / bare Qt window, start-up to first paint", "BM_Startup_LetraDni_vs_BareQtWindow",
+     "", 1.15},
+    {"letra-dni / bare Qt window, peak memory", "BM_Startup_LetraDni_vs_BareQtWindow", "", 1.15,
+     "memory_ratio"},
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -38,20 +38,14 @@ public:
     }
 
     void PrintGoals() const {
-        std::printf("\nRatios (time of the first over time of the second)\n");
+        std::printf("\nRatios (the first over the second)\n");
         for (const Goal& goal : kGoals) {
             const Run* first = Find(goal.first);
             const Run* second = goal.second.empty() ? first : Find(goal.second);
             if (!first || !second) continue;
-            double ratio;
-            if (goal.second.empty()) {
-                ratio = first->counters.at("ratio").value;
-            } else if (goal.counter.empty()) {
-                ratio = first->GetAdjustedRealTime() / second->GetAdjustedRealTime();
-            } else {
-                ratio = first->counters.at(goal.counter).value /
-                        second->counters.at(goal.counter).value;
-            }
+            const double ratio = goal.second.empty()
+                                     ? first->counters.at(goal.counter).value
+                                     : first->GetAdjustedRealTime() / second->GetAdjustedRealTime();
             if (goal.atMost > 0) {
                 std::printf("%-48s %7.3f   goal <= %.2f  %s\n", goal.label, ratio, goal.atMost,
                             ratio <= goal.atMost ? "met" : "NOT MET");
