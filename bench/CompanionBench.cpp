@@ -116,7 +116,7 @@ void BM_Companion_Memory_100MB_Line(benchmark::State& state) { Measure(state, Si
 
 }  // namespace
 
-BENCHMARK(BM_Companion_vs_Cut_10M)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_vs_Cut_10M)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Companion_vs_Wc_10M)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompanionInvalid_vs_Valid_10M)
     ->UseManualTime()

@@ -137,5 +137,5 @@ void BM_Startup_LetraDni_vs_BareQtWindow(benchmark::State& state) {
 
 BENCHMARK(BM_Startup_LetraDni_vs_BareQtWindow)
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(25)
     ->Unit(benchmark::kMillisecond);
