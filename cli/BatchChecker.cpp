@@ -8,11 +8,17 @@
 
 namespace cli {
 namespace {
-constexpr std::size_t kMaxPlaceName = 16;
+constexpr std::string_view kProgram = "letra-dni-cli: ";
 }
 
 BatchChecker::BatchChecker(OutputBuffer& out, OutputBuffer& errors, std::string_view placeName)
-    : out_(out), errors_(errors), placeName_(placeName.substr(0, kMaxPlaceName)) {}
+    : out_(out), errors_(errors) {
+    placeName = placeName.substr(0, sizeof prefix_ - kProgram.size() - 1);
+    std::memcpy(prefix_, kProgram.data(), kProgram.size());
+    std::memcpy(prefix_ + kProgram.size(), placeName.data(), placeName.size());
+    prefixLength_ = kProgram.size() + placeName.size();
+    prefix_[prefixLength_++] = ' ';
+}
 
 void BatchChecker::ReportInvalid(std::string_view text) {
     anyInvalid_ = true;
@@ -22,11 +28,15 @@ void BatchChecker::ReportInvalid(std::string_view text) {
         std::memcpy(out, piece.data(), piece.size());
         return out + piece.size();
     };
-    char* out = errors_.Reserve(kMaxDisplayTextSize + kMaxPlaceName + 128);
-    out = write(out, "letra-dni-cli: ");
-    out = write(out, placeName_);
-    *out++ = ' ';
-    out = write(out, PlaceText());
+    constexpr std::size_t kMaxMessage =
+        sizeof prefix_ + sizeof namedPlaceDigits_ + 2 + checkletter::kInvalidIntegerBefore.size() +
+        kMaxDisplayTextSize + checkletter::kInvalidIntegerAfter.size() + 1;
+    char* out = errors_.Reserve(kMaxMessage);
+    std::memcpy(out, prefix_, sizeof prefix_);
+    out += prefixLength_;
+    const std::size_t placeLength = UpdatePlaceDigits();
+    std::memcpy(out, namedPlaceDigits_, sizeof namedPlaceDigits_);
+    out += placeLength;
     out = write(out, ": ");
     out = write(out, checkletter::kInvalidIntegerBefore);
     out = WriteDisplayText(out, text);
@@ -35,7 +45,7 @@ void BatchChecker::ReportInvalid(std::string_view text) {
     errors_.Commit(out);
 }
 
-std::string_view BatchChecker::PlaceText() {
+std::size_t BatchChecker::UpdatePlaceDigits() {
     char* const digits = namedPlaceDigits_;
     if (namedPlace_ != 0 && place_ == namedPlace_ + 1) {
         std::size_t i = namedPlaceLength_;
@@ -51,7 +61,7 @@ std::string_view BatchChecker::PlaceText() {
             std::to_chars(digits, digits + sizeof namedPlaceDigits_, place_).ptr - digits;
     }
     namedPlace_ = place_;
-    return {digits, namedPlaceLength_};
+    return namedPlaceLength_;
 }
 
 }  // namespace cli

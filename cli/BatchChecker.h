@@ -33,17 +33,21 @@ private:
     // Kept out of line so that the per-text path stays small enough to inline.
     [[gnu::cold, gnu::noinline]] void ReportInvalid(std::string_view text);
 
-    std::string_view PlaceText();
+    // Steps or converts the place number; returns the length of its digits.
+    std::size_t UpdatePlaceDigits();
 
     OutputBuffer& out_;
     OutputBuffer& errors_;
-    std::string_view placeName_;
+    // "letra-dni-cli: line ", padded: messages copy these arrays whole, in fixed-size
+    // steps the compiler turns into a few moves, then advance by the used length.
+    char prefix_[32] = {};
+    std::size_t prefixLength_ = 0;
     std::size_t place_ = 0;
     bool anyInvalid_ = false;
     // The place last named in a message, as text: invalid texts tend to come in runs,
     // and stepping the text is much cheaper than converting the number again.
     std::size_t namedPlace_ = 0;
-    char namedPlaceDigits_[24];
+    char namedPlaceDigits_[24] = {};
     std::size_t namedPlaceLength_ = 0;
 };
 

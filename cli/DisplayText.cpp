@@ -70,27 +70,9 @@ constexpr bool AllPlainAscii(std::uint64_t word) {
     return ((belowSpace | delOrHigh | isBackslash) & kHighs) == 0;
 }
 
-// Writes at most four bytes for each byte of `text`.
-char* WriteEscaped(char* out, std::string_view text) {
-    std::size_t i = 0;
-    // Invalid texts are mostly plain ASCII: copy them a word at a time, and a last
-    // partial word as the text's final eight bytes, which overlap what is copied already.
-    std::uint64_t word;
-    while (text.size() - i >= 8) {
-        std::memcpy(&word, text.data() + i, 8);
-        if (!AllPlainAscii(word)) break;
-        std::memcpy(out, &word, 8);
-        i += 8, out += 8;
-    }
-    const std::size_t rest = text.size() - i;
-    if (rest > 0 && rest < 8 && text.size() >= 8) {
-        std::memcpy(&word, text.data() + text.size() - 8, 8);
-        if (AllPlainAscii(word)) {
-            std::memcpy(out + rest - 8, &word, 8);
-            return out + rest;
-        }
-    }
-    while (i < text.size()) {
+// Byte by byte: writes at most four bytes for each byte of `text`.
+[[gnu::noinline]] char* WriteEscapedBytes(char* out, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (kPlainAscii[c]) {
             *out++ = static_cast<char>(c);
@@ -116,6 +98,29 @@ char* WriteEscaped(char* out, std::string_view text) {
         ++i;
     }
     return out;
+}
+
+// Writes at most four bytes for each byte of `text`. Invalid texts are mostly plain
+// ASCII: they are copied a word at a time, a last partial word as the text's final eight
+// bytes, which overlap what is copied already.
+char* WriteEscaped(char* out, std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t word;
+    while (text.size() - i >= 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (!AllPlainAscii(word)) return WriteEscapedBytes(out, text.substr(i));
+        std::memcpy(out, &word, 8);
+        i += 8, out += 8;
+    }
+    const std::size_t rest = text.size() - i;
+    if (rest > 0 && text.size() >= 8) {
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        if (AllPlainAscii(word)) {
+            std::memcpy(out + rest - 8, &word, 8);
+            return out + rest;
+        }
+    }
+    return WriteEscapedBytes(out, text.substr(i));
 }
 
 }  // namespace

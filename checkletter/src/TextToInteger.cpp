@@ -85,6 +85,15 @@ bool ParseHexBits(const char* p, const char* end, std::uint32_t& result) noexcep
 }  // namespace
 
 bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
+    // A DNI number is eight digits: that shape is taken in one step, without the phases.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t chunk;
+        if (text.size() == 8 && (std::memcpy(&chunk, text.data(), 8), AllEightAreDigits(chunk))) {
+            value = static_cast<std::int32_t>(EightDigitsValue(chunk));  // at most 99999999
+            return true;
+        }
+    }
+
     const char* p = text.data();
     const char* const end = p + text.size();
 

@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, AcceptedText,
                              {"x0", 0},
                          }));
 
+// Eight bytes take a shortcut when all are digits; every other eight-byte shape must
+// still go through the full grammar.
+INSTANTIATE_TEST_SUITE_P(EightBytes, AcceptedText,
+                         testing::ValuesIn(std::vector<Accepted>{
+                             {"00000000", 0},
+                             {"99999999", 99999999},
+                             {"-1234567", -1234567},
+                             {"+1234567", 1234567},
+                             {" 1234567", 1234567},
+                             {"$1234567", 0x1234567},
+                             {"0x123456", 0x123456},
+                             {"1234567\0"s, 1234567},
+                         }));
+
 // A zero byte ends the text, as it would in a C string.
 INSTANTIATE_TEST_SUITE_P(ZeroByteEndsText, AcceptedText,
                          testing::ValuesIn(std::vector<Accepted>{
@@ -87,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Limits, RejectedText,
                          testing::Values("2147483648", "-2147483649", "4294967296", "$100000000",
                                          "99999999999999999999", "+2147483648", "0x1FFFFFFFF",
                                          "-18446744073709551616"));
+
+INSTANTIATE_TEST_SUITE_P(EightBytes, RejectedText,
+                         testing::Values("1234567a", "1234567 ", "/2345678", ":2345678",
+                                         "12345\x80"
+                                         "78",
+                                         "\0"
+                                         "1234567"s));
 
 INSTANTIATE_TEST_SUITE_P(Malformed, RejectedText,
                          testing::Values("", " ", "   ", "42 ", "\t42", "- 5", "$", "x", "X", "0x",
