@@ -1,7 +1,9 @@
 // The library against the plainest fast alternative: std::from_chars plus a table look-up.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -36,6 +38,14 @@ char FromCharsLetter(std::string_view text, int base) {
     return checkletter::CheckLetterTable[remainder < 0 ? 0 : static_cast<std::size_t>(remainder)];
 }
 
+const auto kComputeLetter = [](const std::string& text) {
+    return checkletter::ComputeLetter(text);
+};
+const auto kFromCharsDecimal = [](const std::string& text) { return FromCharsLetter(text, 10); };
+const auto kFromCharsHex = [](const std::string& text) {
+    return FromCharsLetter(std::string_view(text).substr(1), 16);  // after the "$"
+};
+
 template <typename Letter>
 void OverTexts(benchmark::State& state, const std::vector<std::string>& texts, Letter letter) {
     std::size_t i = 0;
@@ -45,22 +55,43 @@ void OverTexts(benchmark::State& state, const std::vector<std::string>& texts, L
     }
 }
 
+// One pass over all the texts, in nanoseconds per text.
+template <typename Letter>
+double NanosecondsPerText(const std::vector<std::string>& texts, Letter letter) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& text : texts) benchmark::DoNotOptimize(letter(text));
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count() / static_cast<double>(texts.size());
+}
+
+// The library and the baseline by turns, pass after pass, so that both see the same
+// machine; the fastest pass of each is compared.
+template <typename Library, typename Baseline>
+void Race(benchmark::State& state, const std::vector<std::string>& texts, Library library,
+          Baseline baseline) {
+    double fastest = 1e9, fastestBaseline = 1e9;
+    for (auto _ : state) {
+        const double perText = NanosecondsPerText(texts, library);
+        fastest = std::min(fastest, perText);
+        fastestBaseline = std::min(fastestBaseline, NanosecondsPerText(texts, baseline));
+        state.SetIterationTime(perText * 1e-9);
+    }
+    state.counters["min_ns"] = fastest;
+    state.counters["other_min_ns"] = fastestBaseline;
+    state.counters["ratio"] = fastest / fastestBaseline;
+}
+
 void BM_FromChars_Decimal8(benchmark::State& state) {
-    OverTexts(state, kDecimal, [](const std::string& t) { return FromCharsLetter(t, 10); });
+    OverTexts(state, kDecimal, kFromCharsDecimal);
 }
 void BM_ComputeLetter_Decimal8(benchmark::State& state) {
-    OverTexts(state, kDecimal, [](const std::string& t) { return checkletter::ComputeLetter(t); });
+    OverTexts(state, kDecimal, kComputeLetter);
 }
-void BM_FromChars_Hex(benchmark::State& state) {
-    OverTexts(state, kHex, [](const std::string& t) {
-        return FromCharsLetter(std::string_view(t).substr(1), 16);
-    });
-}
-void BM_ComputeLetter_Hex(benchmark::State& state) {
-    OverTexts(state, kHex, [](const std::string& t) { return checkletter::ComputeLetter(t); });
-}
+void BM_FromChars_Hex(benchmark::State& state) { OverTexts(state, kHex, kFromCharsHex); }
+void BM_ComputeLetter_Hex(benchmark::State& state) { OverTexts(state, kHex, kComputeLetter); }
 void BM_FromChars_Invalid(benchmark::State& state) {
-    OverTexts(state, kInvalid, [](const std::string& t) { return FromCharsLetter(t, 10); });
+    OverTexts(state, kInvalid, kFromCharsDecimal);
 }
 void BM_TryComputeLetter_Invalid(benchmark::State& state) {
     OverTexts(state, kInvalid, [](const std::string& t) {
@@ -80,6 +111,13 @@ void BM_ComputeLetter_Invalid(benchmark::State& state) {
     });
 }
 
+void BM_ComputeLetter_vs_FromChars_Decimal8(benchmark::State& state) {
+    Race(state, kDecimal, kComputeLetter, kFromCharsDecimal);
+}
+void BM_ComputeLetter_vs_FromChars_Hex(benchmark::State& state) {
+    Race(state, kHex, kComputeLetter, kFromCharsHex);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FromChars_Decimal8);
@@ -89,3 +127,5 @@ BENCHMARK(BM_ComputeLetter_Hex);
 BENCHMARK(BM_FromChars_Invalid);
 BENCHMARK(BM_TryComputeLetter_Invalid);
 BENCHMARK(BM_ComputeLetter_Invalid);
+BENCHMARK(BM_ComputeLetter_vs_FromChars_Decimal8)->UseManualTime()->Iterations(2000);
+BENCHMARK(BM_ComputeLetter_vs_FromChars_Hex)->UseManualTime()->Iterations(2000);
