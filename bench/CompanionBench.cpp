@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ByTurns.h"
 #include "RunProcess.h"
 
 namespace {
@@ -57,28 +58,12 @@ struct Command {
     fs::path input;
 };
 
-// Runs `a` and `b` by turns, each reading its input from the page cache, so that both
-// see the same machine. The fastest run of each is compared: on a shared machine it is
-// the figure least disturbed by others. The reported time is that of `a`.
+// Runs `a` and `b` by turns, each reading its input from the page cache.
 void Race(benchmark::State& state, const Command& a, const Command& b) {
-    const auto run = [](const Command& c) {
-        return support::RunProcess(c.argv, c.input, "/dev/null", "/dev/null");
+    const auto runner = [](const Command& c) {
+        return [&c] { return support::RunProcess(c.argv, c.input, "/dev/null", "/dev/null"); };
     };
-    run(a), run(b);  // warm-up
-    double fastestA = 1e9, fastestB = 1e9;
-    long peakKiB = 0;
-    for (auto _ : state) {
-        const auto resultA = run(a);
-        const auto resultB = run(b);
-        state.SetIterationTime(resultA.wallSeconds);
-        fastestA = std::min(fastestA, resultA.wallSeconds);
-        fastestB = std::min(fastestB, resultB.wallSeconds);
-        peakKiB = std::max(peakKiB, resultA.peakMemoryKiB);
-    }
-    state.counters["min_ms"] = fastestA * 1e3;
-    state.counters["other_min_ms"] = fastestB * 1e3;
-    state.counters["ratio"] = fastestA / fastestB;
-    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    ByTurns(state, runner(a), runner(b));
 }
 
 // Peak memory of the companion alone, for inputs of different shapes and sizes.

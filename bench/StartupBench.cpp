@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "ByTurns.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -71,13 +73,9 @@ private:
 // watch: the errors for those say nothing about start-up.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-struct StartupRun {
-    double secondsToFirstPaint;
-    long peakMemoryKiB;
-};
-
 // Starts the program, waits for its first drawing into a window, then stops it.
-StartupRun TimeToFirstPaint(const std::string& program) {
+// Its wall time is the time to the first paint.
+support::ProcessResult TimeToFirstPaint(const std::string& program) {
     XSetErrorHandler(IgnoreXError);
     Display* display = XOpenDisplay(VirtualScreen::Get().Name().c_str());
     int damageEvent = 0, damageError = 0;
@@ -105,32 +103,18 @@ StartupRun TimeToFirstPaint(const std::string& program) {
     int status;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return {seconds, usage.ru_maxrss};
+    support::ProcessResult result;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.peakMemoryKiB = usage.ru_maxrss;
+    result.wallSeconds = seconds;
+    return result;
 }
 
-// The program and the bare window by turns, so that both see the same machine; the
-// fastest start of each is compared, as the figure least disturbed by others.
+// The program and the bare window by turns.
 void BM_Startup_LetraDni_vs_BareQtWindow(benchmark::State& state) {
-    for (const char* program : {LETRA_DNI_PATH, BARE_WINDOW_PATH})
-        TimeToFirstPaint(program);  // warm-up
-    double fastest = 1e9, fastestBare = 1e9;
-    long peakKiB = 0, peakBareKiB = 0;
-    for (auto _ : state) {
-        const StartupRun run = TimeToFirstPaint(LETRA_DNI_PATH);
-        const StartupRun bare = TimeToFirstPaint(BARE_WINDOW_PATH);
-        state.SetIterationTime(run.secondsToFirstPaint);
-        fastest = std::min(fastest, run.secondsToFirstPaint);
-        fastestBare = std::min(fastestBare, bare.secondsToFirstPaint);
-        peakKiB = std::max(peakKiB, run.peakMemoryKiB);
-        peakBareKiB = std::max(peakBareKiB, bare.peakMemoryKiB);
-    }
-    state.counters["min_ms"] = fastest * 1e3;
-    state.counters["other_min_ms"] = fastestBare * 1e3;
-    state.counters["ratio"] = fastest / fastestBare;
-    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-    state.counters["other_peak_MiB"] = static_cast<double>(peakBareKiB) / 1024.0;
-    state.counters["memory_ratio"] =
-        static_cast<double>(peakKiB) / static_cast<double>(peakBareKiB);
+    ByTurns(
+        state, [] { return TimeToFirstPaint(LETRA_DNI_PATH); },
+        [] { return TimeToFirstPaint(BARE_WINDOW_PATH); });
 }
 
 }  // namespace
