@@ -1,9 +1,9 @@
-#include "BatchChecker.h"
+#include "cli/BatchChecker.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "DisplayText.h"
+#include "cli/DisplayText.h"
 #include "checkletter/TextToInteger.h"
 
 namespace cli {

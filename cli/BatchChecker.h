@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "OutputBuffer.h"
+#include "cli/OutputBuffer.h"
 #include "checkletter/ComputeLetter.h"
 
 namespace cli {

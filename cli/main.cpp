@@ -4,10 +4,10 @@
 #include <system_error>
 #include <vector>
 
-#include "BatchChecker.h"
-#include "DisplayText.h"
-#include "LineReader.h"
-#include "OutputBuffer.h"
+#include "cli/BatchChecker.h"
+#include "cli/DisplayText.h"
+#include "cli/LineReader.h"
+#include "cli/OutputBuffer.h"
 
 namespace {
 

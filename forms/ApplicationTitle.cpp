@@ -1,4 +1,4 @@
-#include "ApplicationTitle.h"
+#include "forms/ApplicationTitle.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ErrorBox.h"
+#include "forms/ErrorBox.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,10 +1,10 @@
-#include "TApplication.h"
+#include "forms/TApplication.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include "ApplicationTitle.h"
-#include "ErrorBox.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/ErrorBox.h"
 
 namespace forms {
 

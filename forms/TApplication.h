@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TForm.h"
+#include "forms/TForm.h"
 
 class QApplication;
 

@@ -1,10 +1,10 @@
-#include "TButton.h"
+#include "forms/TButton.h"
 
 #include <QPushButton>
 #include <QShortcut>
 
-#include "TApplication.h"
-#include "TForm.h"
+#include "forms/TApplication.h"
+#include "forms/TForm.h"
 
 namespace forms {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TControl.h"
+#include "forms/TControl.h"
 
 class QPushButton;
 class QShortcut;

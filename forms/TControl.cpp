@@ -1,8 +1,8 @@
-#include "TControl.h"
+#include "forms/TControl.h"
 
 #include <QWidget>
 
-#include "TForm.h"
+#include "forms/TForm.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TObject.h"
+#include "forms/TObject.h"
 
 class QWidget;
 

@@ -1,11 +1,11 @@
-#include "TEdit.h"
+#include "forms/TEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <limits>
 
-#include "TApplication.h"
-#include "TForm.h"
+#include "forms/TApplication.h"
+#include "forms/TForm.h"
 
 namespace forms {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TControl.h"
+#include "forms/TControl.h"
 
 namespace forms {
 

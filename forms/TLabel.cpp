@@ -1,8 +1,8 @@
-#include "TLabel.h"
+#include "forms/TLabel.h"
 
 #include <QLabel>
 
-#include "TForm.h"
+#include "forms/TForm.h"
 
 namespace forms {
 

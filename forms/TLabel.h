@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "TControl.h"
+#include "forms/TControl.h"
 
 class QLabel;
 

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
+#include "forms/TButton.h"
+#include "forms/TEdit.h"
+#include "forms/TForm.h"
+#include "forms/TLabel.h"
 
 // The main window: type a DNI number, press Enter or click "Buscar", read its letter.
 class TForm1 : public forms::TForm {

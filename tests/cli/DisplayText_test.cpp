@@ -1,4 +1,4 @@
-#include "DisplayText.h"
+#include "cli/DisplayText.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "ErrorBoxWatcher.h"
-#include "TApplication.h"
-#include "TButton.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
+#include "forms/TApplication.h"
+#include "forms/TButton.h"
+#include "forms/TEdit.h"
+#include "forms/TForm.h"
+#include "forms/TLabel.h"
 
 namespace forms {
 namespace {

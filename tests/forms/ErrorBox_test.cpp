@@ -1,11 +1,11 @@
-#include "ErrorBox.h"
+#include "forms/ErrorBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 
 #include "ErrorBoxWatcher.h"
-#include "TApplication.h"
+#include "forms/TApplication.h"
 
 namespace forms {
 namespace {

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "ErrorBoxWatcher.h"
-#include "TApplication.h"
-#include "Unit1.h"
+#include "forms/TApplication.h"
+#include "ui/Unit1.h"
 
 // Readable test names and failure messages for QString parameters.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "TApplication.h"
+#include "forms/TApplication.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
