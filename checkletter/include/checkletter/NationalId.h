@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace checkletter {
+
+// Whole Spanish IDs: a personal number with its check letter (DNI), a foreigner's NIE, the
+// special personal NIFs that begin with K, L or M, and the NIF of an entity (CIF).
+
+enum class IdVerdict : std::uint8_t { Valid, WrongCheck, BadLength, BadFormat };
+enum class IdKind : std::uint8_t { None, Dni, Nie, NifK, NifL, NifM, Cif };
+
+// "valid", "wrong-check", "bad-length", "bad-format"
+std::string_view VerdictName(IdVerdict verdict) noexcept;
+// "DNI", "NIE", "NIF-K", "NIF-L", "NIF-M", "CIF", and "-" for None
+std::string_view KindName(IdKind kind) noexcept;
+
+// The compact form: spaces . - / removed, a-z upper-cased, then one leading "ES" dropped.
+// Every other byte is kept as it is. Not idempotent: "ESES1" gives "ES1", then "1".
+std::string NormalizeId(std::string_view text);
+
+// What CheckId found. Holds its strings in fixed buffers of its own, so it can be copied
+// freely; the views it returns live as long as the object.
+class IdCheck {
+public:
+    IdVerdict verdict = IdVerdict::BadFormat;
+    IdKind kind = IdKind::None;  // None for BadLength and BadFormat
+
+    // The compact form when it is 9 bytes long (whatever the verdict), else empty.
+    std::string_view Compact() const noexcept { return {compact_, compactSize_}; }
+    // The accepted check characters, e.g. "Z", or "4D" for an entity that takes either (the
+    // digit first); empty for BadLength and BadFormat.
+    std::string_view Accepted() const noexcept { return {accepted_, acceptedSize_}; }
+
+private:
+    friend IdCheck CheckId(std::string_view text) noexcept;
+
+    char compact_[9] = {};
+    std::uint8_t compactSize_ = 0;
+    char accepted_[2] = {};
+    std::uint8_t acceptedSize_ = 0;
+};
+
+// Normalizes the text on the fly and checks its compact form. Allocates nothing, whatever
+// the length of the text.
+IdCheck CheckId(std::string_view text) noexcept;
+
+// The whole compact ID for a number without its check character: one to eight digits
+// (padded to eight), or X, Y, Z, K, L, M or an entity key followed by seven digits. An
+// empty string when the text is none of these.
+std::string CompleteId(std::string_view text);
+
+}  // namespace checkletter

@@ -1,0 +1,202 @@
+#include "checkletter/NationalId.h"
+
+#include <algorithm>
+
+#include "checkletter/ComputeLetter.h"
+
+namespace checkletter {
+namespace {
+
+constexpr std::string_view kEntityKeys = "ABCDEFGHJNPQRSUVW";
+constexpr std::string_view kLetterOnlyKeys = "NPQRSW";
+constexpr std::string_view kDigitOnlyKeys = "ABEH";
+constexpr std::string_view kEntityControlLetters = "JABCDEFGHI";
+constexpr std::string_view kCountryPrefix = "ES";
+
+constexpr bool IsSeparator(char byte) {
+    return byte == ' ' || byte == '.' || byte == '-' || byte == '/';
+}
+constexpr char UpperCase(char byte) { return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte; }
+constexpr bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+constexpr bool IsLetter(char byte) { return byte >= 'A' && byte <= 'Z'; }
+
+bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+
+std::int32_t DigitsValue(std::string_view digits) {
+    std::int32_t value = 0;
+    for (const char digit : digits) value = value * 10 + (digit - '0');
+    return value;
+}
+
+// The check characters an ID body (its first eight characters) calls for.
+struct Expected {
+    IdKind kind = IdKind::None;  // None: the body is no ID's
+    char accepted[2] = {};
+    std::uint8_t acceptedSize = 0;
+};
+
+IdKind BodyKind(std::string_view body) {
+    const char lead = body[0];
+    if (!AllDigits(body.substr(1))) return IdKind::None;
+    if (IsDigit(lead)) return IdKind::Dni;
+    switch (lead) {
+        case 'X':
+        case 'Y':
+        case 'Z':
+            return IdKind::Nie;
+        case 'K':
+            return IdKind::NifK;
+        case 'L':
+            return IdKind::NifL;
+        case 'M':
+            return IdKind::NifM;
+    }
+    return kEntityKeys.find(lead) != kEntityKeys.npos ? IdKind::Cif : IdKind::None;
+}
+
+// Seven digits weighed alternately: the odd positions doubled, with the digits of the double
+// added up.
+int EntityControlDigit(std::string_view digits) {
+    int total = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int digit = digits[i] - '0';
+        const int doubled = 2 * digit;
+        total += i % 2 == 0 ? doubled / 10 + doubled % 10 : digit;
+    }
+    return (10 - total % 10) % 10;
+}
+
+Expected ExpectedCheck(std::string_view body) {
+    Expected expected;
+    expected.kind = BodyKind(body);
+    const std::string_view digits = body.substr(1);
+    if (expected.kind == IdKind::Cif) {
+        const char key = body[0];
+        const int control = EntityControlDigit(digits);
+        const char digit = static_cast<char>('0' + control);
+        const char letter = kEntityControlLetters[static_cast<std::size_t>(control)];
+        const bool digitOnly = kDigitOnlyKeys.find(key) != kDigitOnlyKeys.npos;
+        if (kLetterOnlyKeys.find(key) != kLetterOnlyKeys.npos ||
+            (!digitOnly && digits.starts_with("00"))) {
+            expected.accepted[expected.acceptedSize++] = letter;
+        } else {
+            expected.accepted[expected.acceptedSize++] = digit;
+            if (!digitOnly) expected.accepted[expected.acceptedSize++] = letter;
+        }
+    } else if (expected.kind != IdKind::None) {
+        // A NIE's X, Y or Z stands for a leading 0, 1 or 2; K, L and M stand for nothing.
+        const char lead = body[0];
+        const std::int32_t leadDigit = expected.kind == IdKind::Dni   ? lead - '0'
+                                       : expected.kind == IdKind::Nie ? lead - 'X'
+                                                                      : 0;
+        expected.accepted[expected.acceptedSize++] =
+            LetterForNumber(leadDigit * 10'000'000 + DigitsValue(digits));
+    }
+    return expected;
+}
+
+// Whether a ninth character has the shape the kind takes, right or wrong.
+bool IsCheckShape(IdKind kind, char check) {
+    if (kind == IdKind::Cif) return IsDigit(check) || (check >= 'A' && check <= 'J');
+    return IsLetter(check);
+}
+
+}  // namespace
+
+std::string_view VerdictName(IdVerdict verdict) noexcept {
+    switch (verdict) {
+        case IdVerdict::Valid:
+            return "valid";
+        case IdVerdict::WrongCheck:
+            return "wrong-check";
+        case IdVerdict::BadLength:
+            return "bad-length";
+        case IdVerdict::BadFormat:
+            break;
+    }
+    return "bad-format";
+}
+
+std::string_view KindName(IdKind kind) noexcept {
+    switch (kind) {
+        case IdKind::Dni:
+            return "DNI";
+        case IdKind::Nie:
+            return "NIE";
+        case IdKind::NifK:
+            return "NIF-K";
+        case IdKind::NifL:
+            return "NIF-L";
+        case IdKind::NifM:
+            return "NIF-M";
+        case IdKind::Cif:
+            return "CIF";
+        case IdKind::None:
+            break;
+    }
+    return "-";
+}
+
+std::string NormalizeId(std::string_view text) {
+    std::string compact;
+    for (const char byte : text) {
+        if (!IsSeparator(byte)) compact += UpperCase(byte);
+    }
+    if (compact.starts_with(kCountryPrefix)) compact.erase(0, kCountryPrefix.size());
+    return compact;
+}
+
+IdCheck CheckId(std::string_view text) noexcept {
+    // Normalized on the fly. Only the first eleven compact bytes can matter: a country
+    // prefix and nine more; past those, only the length and the kinds of bytes count.
+    char kept[kCountryPrefix.size() + sizeof IdCheck::compact_];
+    std::size_t length = 0;
+    bool onlyDigitsAndLetters = true;
+    for (const char byte : text) {
+        if (IsSeparator(byte)) continue;
+        const char upper = UpperCase(byte);
+        onlyDigitsAndLetters &= IsDigit(upper) || IsLetter(upper);
+        if (length < sizeof kept) kept[length] = upper;
+        ++length;
+    }
+    std::string_view compact(kept, std::min(length, sizeof kept));
+    if (compact.starts_with(kCountryPrefix)) {
+        compact.remove_prefix(kCountryPrefix.size());
+        length -= kCountryPrefix.size();
+    }
+
+    IdCheck check;
+    if (length == sizeof check.compact_) {
+        std::copy(compact.begin(), compact.end(), check.compact_);
+        check.compactSize_ = sizeof check.compact_;
+    }
+    if (!onlyDigitsAndLetters) return check;
+    if (length != sizeof check.compact_) {
+        check.verdict = IdVerdict::BadLength;
+        return check;
+    }
+    const Expected expected = ExpectedCheck(compact.substr(0, 8));
+    const char given = compact[8];
+    if (expected.kind == IdKind::None || !IsCheckShape(expected.kind, given)) return check;
+
+    check.kind = expected.kind;
+    std::copy_n(expected.accepted, expected.acceptedSize, check.accepted_);
+    check.acceptedSize_ = expected.acceptedSize;
+    check.verdict = check.Accepted().find(given) != std::string_view::npos ? IdVerdict::Valid
+                                                                           : IdVerdict::WrongCheck;
+    return check;
+}
+
+std::string CompleteId(std::string_view text) {
+    std::string id = NormalizeId(text);
+    constexpr std::size_t kBodySize = 8;
+    if (!id.empty() && id.size() < kBodySize && AllDigits(id))
+        id.insert(0, kBodySize - id.size(), '0');
+    if (id.size() != kBodySize) return {};
+    const Expected expected = ExpectedCheck(id);
+    if (expected.kind == IdKind::None) return {};
+    id += expected.accepted[0];
+    return id;
+}
+
+}  // namespace checkletter
