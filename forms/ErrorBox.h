@@ -1,16 +1,12 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace forms {
 
-// The text of the error box: the message, with a period added unless it is empty or its
-// last character is "." or anything of a lower code (a space, "!", ")").
-std::string ErrorBoxText(std::string_view message);
-
-// Shows the message in a modal box with the stop icon and a single OK button, and
-// returns when the user has closed it.
+// Shows the message (as ErrorBoxText gives it) in a modal box owned by the active window,
+// with the stop icon, a single OK button and the caption, and returns when the user has
+// closed it.
 void ShowErrorBox(std::string_view caption, std::string_view message);
 
 }  // namespace forms

@@ -1,5 +1,9 @@
 #pragma once
 
+// The forms layer: TApplication, TForm, TLabel, TEdit, TButton and the error box, in plain
+// C++. A backend (forms/qt/, forms/win32/; forms/CMakeLists.txt picks one) defines the
+// Peer structs and the members not defined in forms/*.cpp: see forms/README.md.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,14 +11,15 @@
 
 #include "forms/TForm.h"
 
-class QApplication;
-
 namespace forms {
 
 // The application object: the toolkit, the forms it owns, the event loop, and the one
 // place where an error escaping an event handler is caught and shown.
 class TApplication {
 public:
+    // The native application; each backend defines it.
+    struct Peer;
+
     // Starts the toolkit and makes this the global Application. One per process.
     TApplication(int& argc, char** argv);
     ~TApplication();
@@ -35,19 +40,14 @@ public:
     // Shows the main form and dispatches events until it is closed.
     int Run();
 
-    // Destroys every form now rather than with the application.
-    void DestroyForms() { forms_.clear(); }
-
     const std::string& Title() const { return title_; }
 
     // Runs an event handler. An error it raises is shown in the error box and ends the
     // handling of that one event; returns false then. Nothing propagates into the toolkit.
-    bool Dispatch(const std::function<void()>& handler) noexcept;
-
-    void ShowException(const std::exception& error);
+    [[nodiscard]] bool Dispatch(const std::function<void()>& handler) noexcept;
 
 private:
-    std::unique_ptr<QApplication> toolkit_;
+    std::unique_ptr<Peer> peer_;
     std::string title_;
     // Destroyed before the toolkit.
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,24 +1,24 @@
 #pragma once
 
-#include "forms/TObject.h"
+#include <memory>
 
-class QWidget;
+#include "forms/TObject.h"
 
 namespace forms {
 
 class TForm;
 
 // A control placed on a form at fixed pixel coordinates within its client area. The form
-// owns it; its widget is a child of the form's window.
+// owns it, and it owns its native control, which lives in the form's window.
 class TControl : public TObject {
 public:
+    // The native control; each backend defines it.
+    struct Peer;
+
+    ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
     void SetBounds(int left, int top, int width, int height);
 
     // Position among the form's focusable controls; Tab moves to the next higher one.
@@ -26,14 +26,14 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder);
 
-    QWidget* Widget() const { return widget_; }
+    Peer& GetPeer() const { return *peer_; }
 
 protected:
-    TControl(TForm& owner, QWidget* widget) : owner_(owner), widget_(widget) {}
+    TControl(TForm& owner, std::unique_ptr<Peer> peer);
 
 private:
     TForm& owner_;
-    QWidget* widget_;
+    std::unique_ptr<Peer> peer_;
     int tabOrder_ = -1;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include <initializer_list>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,12 +12,14 @@ namespace forms {
 // A top-level window holding controls at fixed positions. Resizing it moves nothing.
 class TForm : public TObject {
 public:
+    // The native window; each backend defines it.
+    struct Peer;
+
     TForm();
     ~TForm() override;
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
 
-    std::string Caption() const;
     void SetCaption(std::string_view caption);
 
     // Screen position of the window's frame, and the size of its client area: the frame
@@ -26,7 +27,7 @@ public:
     void SetBounds(int left, int top, int clientWidth, int clientHeight);
 
     // The first family installed is used; the rest are fallbacks.
-    void SetFont(const QStringList& families, int pixelSize);
+    void SetFont(std::initializer_list<std::string_view> families, int pixelSize);
 
     void Show();
 
@@ -39,14 +40,16 @@ public:
         return created;
     }
 
+    Peer& GetPeer() const { return *peer_; }
+
+private:
+    friend class TControl;
+
     // Links the controls that have a tab order into the window's focus chain.
     void ChainTabOrder();
 
-    QWidget* Window() const { return window_.get(); }
-
-private:
-    // Declared first so that it is destroyed last, after the controls that refer to it.
-    std::unique_ptr<QWidget> window_;
+    // Declared first so that the window outlives the controls placed in it.
+    std::unique_ptr<Peer> peer_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };
 

@@ -5,10 +5,9 @@
 
 #include "forms/TControl.h"
 
-class QLabel;
-
 namespace forms {
 
+// Static text, shown as typed (never as markup).
 class TLabel : public TControl {
 public:
     explicit TLabel(TForm& owner);
@@ -16,15 +15,14 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view caption);
 
-    // On: the label's size follows its text. Off: the size stays and longer text is cut.
-    bool AutoSize() const { return autoSize_; }
+    // On (the default): the label's size follows its text. Off: the size stays and longer
+    // text is cut.
     void SetAutoSize(bool autoSize);
 
     // The control that the label names for screen readers.
     void SetFocusControl(TControl& control);
 
 private:
-    QLabel* label_;
     bool autoSize_ = true;
 };
 

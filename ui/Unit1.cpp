@@ -28,13 +28,10 @@ TForm1::TForm1() {
 
     Edit1->SetBounds(80, 8, 89, 21);
     Edit1->SetTabOrder(0);
-    Edit1->SetMaxLength(0);
 
     Button1->SetBounds(80, 40, 89, 25);
     Button1->SetCaption("Buscar");
     Button1->SetTabOrder(1);
-    Button1->SetDefault(false);
-    Button1->SetCancel(false);
 
     Edit1->OnKeyPress = [this](forms::TObject* sender, char32_t& key) {
         Edit1KeyPress(sender, key);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/qt/QtText.h"
+
 namespace forms {
 namespace {
 
 struct TitleCase {
     std::string path;
     std::string title;
+    char separator = '/';
 };
 
 void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.path; }
@@ -15,7 +18,9 @@ void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.path; }
 class TitleFromPath : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleFromPath, KeepsFirstCharacterLowersTheRestCutsAtFirstDot) {
-    EXPECT_EQ(TitleFromExecutablePath(GetParam().path), GetParam().title) << GetParam().path;
+    EXPECT_EQ(TitleFromExecutablePath(GetParam().path, GetParam().separator, LowerCase),
+              GetParam().title)
+        << GetParam().path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath,
@@ -35,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath,
                               "abc"},  // first outside 16 bits
                              {"/x/.hidden", ""},
                              {"/x/", ""},
+                             {"C:\\TOOLS\\LETRA.DNI.EXE", "Letra", '\\'},
+                             {"/x/A\\B", "A\\b"},  // a backslash is no separator here
                          }));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "forms/TEdit.h"
 #include "forms/TForm.h"
 #include "forms/TLabel.h"
+#include "forms/qt/Peers.h"
 
 namespace forms {
 namespace {
@@ -43,8 +44,8 @@ class Controls : public testing::Test {
 protected:
     void SetUp() override {
         form_.Show();
-        form_.Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.Window()));
+        WindowOf(form_)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(form_)));
         Field()->setFocus();
         form_.edit->OnKeyPress = [this](TObject* sender, char32_t& key) {
             EXPECT_EQ(sender, form_.edit);
@@ -54,8 +55,8 @@ protected:
         };
     }
 
-    QLineEdit* Field() { return static_cast<QLineEdit*>(form_.edit->Widget()); }
-    QPushButton* Button() { return static_cast<QPushButton*>(form_.button->Widget()); }
+    QLineEdit* Field() { return WidgetOf<QLineEdit>(*form_.edit); }
+    QPushButton* Button() { return WidgetOf<QPushButton>(*form_.button); }
 
     SmallForm form_;
     std::u32string keys_;
@@ -105,19 +106,13 @@ TEST_F(Controls, AnErrorInTheHandlerEndsThatKeystrokeOnly) {
     EXPECT_EQ(form_.edit->Text(), "12");
 }
 
-TEST_F(Controls, DefaultButtonTakesEnterAndCancelButtonTakesEscape) {
-    form_.button->SetDefault(true);
-    QTest::keyClick(Field(), Qt::Key_Return);
-    EXPECT_EQ(form_.clicks, 1);
-    EXPECT_TRUE(keys_.empty()) << "the Default button takes Enter before the field";
-
-    form_.button->SetDefault(false);
-    form_.button->SetCancel(true);
+// Enter and Escape in the field belong to the field: the button is neither the form's
+// default button nor its cancel button.
+TEST_F(Controls, EnterAndEscapeInTheFieldDoNotClickTheButton) {
     QTest::keyClick(Field(), Qt::Key_Escape);
-    EXPECT_EQ(form_.clicks, 2);
     QTest::keyClick(Field(), Qt::Key_Return);
-    EXPECT_EQ(form_.clicks, 2);
-    EXPECT_EQ(keys_, U"\r");
+    EXPECT_EQ(form_.clicks, 0);
+    EXPECT_EQ(keys_, U"\x1b\r");
 }
 
 TEST_F(Controls, FocusedButtonIsClickedBySpaceEnterAndMouse) {
@@ -139,30 +134,24 @@ TEST_F(Controls, TabFollowsTabOrder) {
     EXPECT_EQ(QApplication::focusWidget(), Button());
 }
 
-TEST_F(Controls, MaxLengthZeroTakesAMegabytePasteWhole) {
+TEST_F(Controls, FieldTakesAMegabytePasteWhole) {
     const QString megabyte(1 << 20, QLatin1Char('7'));
     QApplication::clipboard()->setText(megabyte);
     QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form_.edit->Text().size(), std::size_t{1} << 20);
-
-    Field()->clear();
-    form_.edit->SetMaxLength(5);
-    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form_.edit->Text(), "77777");
 }
 
 TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     form_.label->SetAutoSize(false);
     form_.label->SetCaption("a caption far wider than forty pixels");
-    EXPECT_EQ(form_.label->Width(), 40);
-    EXPECT_EQ(form_.label->Height(), 17);
+    EXPECT_EQ(WidgetOf(*form_.label)->size(), QSize(40, 17));
     form_.label->SetAutoSize(true);
-    EXPECT_GT(form_.label->Width(), 40);
+    EXPECT_GT(WidgetOf(*form_.label)->width(), 40);
 }
 
 TEST_F(Controls, CaptionsAreShownAsPlainText) {
     form_.label->SetCaption("<b>x</b>");
-    EXPECT_EQ(static_cast<QLabel*>(form_.label->Widget())->textFormat(), Qt::PlainText);
+    EXPECT_EQ(WidgetOf<QLabel>(*form_.label)->textFormat(), Qt::PlainText);
     EXPECT_EQ(form_.label->Caption(), "<b>x</b>");
 }
 

@@ -1,10 +1,9 @@
-#include "forms/ErrorBox.h"
-
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 
 #include "ErrorBoxWatcher.h"
+#include "forms/ErrorBoxText.h"
 #include "forms/TApplication.h"
 
 namespace forms {
@@ -39,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextFor,
                          }));
 
 TEST(ErrorBox, IsAModalStopBoxWithOneOkButtonAndTheApplicationTitle) {
-    const auto seen = ErrorBoxWatcher().Run(
-        [] { Application->Dispatch([] { throw std::runtime_error("<b>not markup</b> 100%s"); }); });
+    const auto seen = ErrorBoxWatcher().Run([] {
+        EXPECT_FALSE(
+            Application->Dispatch([] { throw std::runtime_error("<b>not markup</b> 100%s"); }));
+    });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].text, "<b>not markup</b> 100%s.");
     EXPECT_EQ(seen[0].title.toStdString(), Application->Title());

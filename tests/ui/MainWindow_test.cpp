@@ -12,6 +12,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 
 // Readable test names and failure messages for QString parameters.
@@ -25,15 +26,20 @@ namespace {
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
-        forms::Application->CreateForm(Form1);
+        form_ = std::make_unique<TForm1>();
+        Form1 = form_.get();
         Form1->Show();
-        Form1->Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+        Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
     }
-    void TearDown() override { forms::Application->DestroyForms(); }
+    void TearDown() override {
+        form_.reset();
+        Form1 = nullptr;
+    }
 
-    static QLineEdit* Field() { return static_cast<QLineEdit*>(Form1->Edit1->Widget()); }
-    static QPushButton* Button() { return static_cast<QPushButton*>(Form1->Button1->Widget()); }
+    static QWidget* Window() { return forms::WindowOf(*Form1); }
+    static QLineEdit* Field() { return forms::WidgetOf<QLineEdit>(*Form1->Edit1); }
+    static QPushButton* Button() { return forms::WidgetOf<QPushButton>(*Form1->Button1); }
     static std::string Result() { return Form1->Label2->Caption(); }
 
     static void Type(const QString& text) {
@@ -48,10 +54,13 @@ protected:
         Type(text);
         return ErrorBoxWatcher().Run([] { QTest::mouseClick(Button(), Qt::LeftButton); });
     }
+
+private:
+    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(MainWindow, IsLaidOutAsDrawn) {
-    QWidget* window = Form1->Window();
+    QWidget* window = Window();
     EXPECT_EQ(window->windowTitle(), "Form1");
     EXPECT_EQ(window->pos(), QPoint(192, 107));
     EXPECT_EQ(window->size(), QSize(180, 76));
@@ -59,7 +68,7 @@ TEST_F(MainWindow, IsLaidOutAsDrawn) {
     EXPECT_EQ(Result(), "Letra:");
     EXPECT_EQ(Form1->Button1->Caption(), "Buscar");
     EXPECT_EQ(Form1->Edit1->Text(), "");
-    EXPECT_EQ(Form1->Window()->font().pixelSize(), 11);
+    EXPECT_EQ(Window()->font().pixelSize(), 11);
 
     struct Bounds {
         forms::TControl* control;
@@ -68,16 +77,16 @@ TEST_F(MainWindow, IsLaidOutAsDrawn) {
     for (const auto& [control, rect] :
          {Bounds{Form1->Label2, {8, 48, 65, 17}}, Bounds{Form1->Edit1, {80, 8, 89, 21}},
           Bounds{Form1->Button1, {80, 40, 89, 25}}}) {
-        EXPECT_EQ(control->Widget()->geometry(), rect);
+        EXPECT_EQ(forms::WidgetOf(*control)->geometry(), rect);
     }
 }
 
 TEST_F(MainWindow, FieldLabelShowsWholeAndEndsBeforeTheField) {
-    auto* label = static_cast<QLabel*>(Form1->Label1->Widget());
+    auto* label = forms::WidgetOf<QLabel>(*Form1->Label1);
     const int textWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
     EXPECT_EQ(label->pos(), QPoint(8, 11));
     EXPECT_GE(label->width(), textWidth);
-    EXPECT_LE(label->geometry().right(), Form1->Edit1->Left() - 1) << "runs under the field";
+    EXPECT_LE(label->geometry().right(), Field()->x() - 1) << "runs under the field";
 }
 
 TEST_F(MainWindow, StartsWithFocusInTheFieldAndTabsToTheButton) {
@@ -183,7 +192,7 @@ TEST_F(MainWindow, AThousandInvalidEntriesInARowEachGetTheirBox) {
 TEST_F(MainWindow, ClosingTheWindowEndsTheEventLoop) {
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
     ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
-    QTimer::singleShot(0, [] { Form1->Window()->close(); });
+    QTimer::singleShot(0, [] { Window()->close(); });
     QTimer safetyNet;  // stopped with the test, so that it cannot end a later loop
     safetyNet.setSingleShot(true);
     QObject::connect(&safetyNet, &QTimer::timeout, [] { QApplication::exit(1); });
@@ -196,15 +205,15 @@ TEST_F(MainWindow, ResizingMovesNothing) {
     std::vector<QRect> before;
     for (auto* c : std::initializer_list<forms::TControl*>{Form1->Label1, Form1->Edit1,
                                                            Form1->Label2, Form1->Button1})
-        before.push_back(c->Widget()->geometry());
-    Form1->Window()->resize(500, 300);
+        before.push_back(forms::WidgetOf(*c)->geometry());
+    Window()->resize(500, 300);
     QApplication::processEvents();
-    Form1->Window()->showMaximized();
+    Window()->showMaximized();
     QApplication::processEvents();
     std::size_t i = 0;
     for (auto* c : std::initializer_list<forms::TControl*>{Form1->Label1, Form1->Edit1,
                                                            Form1->Label2, Form1->Button1})
-        EXPECT_EQ(c->Widget()->geometry(), before[i++]);
+        EXPECT_EQ(forms::WidgetOf(*c)->geometry(), before[i++]);
 }
 
 TEST_F(MainWindow, AMegabytePasteIsReportedWholeInABoxThatFitsTheScreen) {

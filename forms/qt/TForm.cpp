@@ -3,6 +3,9 @@
 #include <QAccessibleWidget>
 #include <algorithm>
 
+#include "forms/qt/Peers.h"
+#include "forms/qt/QtText.h"
+
 namespace forms {
 namespace {
 
@@ -17,35 +20,34 @@ QAccessibleInterface* FormWindowAccessibility(const QString&, QObject* object) {
 
 }  // namespace
 
-TForm::TForm() : window_(std::make_unique<QWidget>()) {
+TForm::TForm() : peer_(std::make_unique<Peer>(Peer{std::make_unique<QWidget>()})) {
     static const bool factoryInstalled =
         (QAccessible::installFactory(FormWindowAccessibility), true);
     (void)factoryInstalled;
-    window_->setObjectName(QLatin1String(kFormWindowName));
+    peer_->window->setObjectName(QLatin1String(kFormWindowName));
 }
 
 TForm::~TForm() = default;
 
-std::string TForm::Caption() const { return window_->windowTitle().toStdString(); }
-
 void TForm::SetCaption(std::string_view caption) {
-    window_->setWindowTitle(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    peer_->window->setWindowTitle(ToQString(caption));
 }
 
 void TForm::SetBounds(int left, int top, int clientWidth, int clientHeight) {
-    window_->move(left, top);
-    window_->resize(clientWidth, clientHeight);
+    peer_->window->move(left, top);
+    peer_->window->resize(clientWidth, clientHeight);
 }
 
-void TForm::SetFont(const QStringList& families, int pixelSize) {
-    QFont font = window_->font();
-    font.setFamilies(families);
+void TForm::SetFont(std::initializer_list<std::string_view> families, int pixelSize) {
+    QFont font = peer_->window->font();
+    QStringList names;
+    for (std::string_view family : families) names << ToQString(family);
+    font.setFamilies(names);
     font.setPixelSize(pixelSize);
-    window_->setFont(font);
+    peer_->window->setFont(font);
 }
 
-void TForm::Show() { window_->show(); }
+void TForm::Show() { peer_->window->show(); }
 
 void TForm::ChainTabOrder() {
     std::vector<TControl*> chain;
@@ -54,9 +56,9 @@ void TForm::ChainTabOrder() {
     }
     std::stable_sort(chain.begin(), chain.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (TControl* control : chain) control->Widget()->setFocusPolicy(Qt::StrongFocus);
+    for (TControl* control : chain) WidgetOf(*control)->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+        QWidget::setTabOrder(WidgetOf(*chain[i - 1]), WidgetOf(*chain[i]));
 }
 
 }  // namespace forms

@@ -10,12 +10,11 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "forms/ErrorBoxText.h"
+#include "forms/qt/QtText.h"
+
 namespace forms {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Messages quote user input, which may be huge. Up to this many characters the message
 // is a plain label, as in any message box; beyond it, a scrolling view keeps the box on
@@ -48,15 +47,9 @@ QWidget* MessageWidget(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-std::string ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    return text;
-}
-
 void ShowErrorBox(std::string_view caption, std::string_view message) {
     QDialog box(QApplication::activeWindow());
-    box.setWindowTitle(FromUtf8(caption));
+    box.setWindowTitle(ToQString(caption));
     box.setModal(true);
 
     auto* icon = new QLabel(&box);
@@ -73,7 +66,7 @@ void ShowErrorBox(std::string_view caption, std::string_view message) {
 
     auto* layout = new QGridLayout(&box);
     layout->addWidget(icon, 0, 0);
-    layout->addWidget(MessageWidget(FromUtf8(ErrorBoxText(message)), &box), 0, 1);
+    layout->addWidget(MessageWidget(ToQString(ErrorBoxText(message)), &box), 0, 1);
     layout->addWidget(buttons, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

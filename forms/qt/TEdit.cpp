@@ -5,14 +5,18 @@
 #include <limits>
 
 #include "forms/TApplication.h"
-#include "forms/TForm.h"
+#include "forms/qt/Peers.h"
 
 namespace forms {
+namespace {
 
 // Hands each typed character to the owner's OnKeyPress before the line edit sees it.
 class EditWidget : public QLineEdit {
 public:
-    EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+    EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+        // Qt's own default would cut long pastes at 32767 characters.
+        setMaxLength(std::numeric_limits<int>::max());
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -39,21 +43,10 @@ private:
     TEdit& owner_;
 };
 
-TEdit::TEdit(TForm& owner) : TControl(owner, new EditWidget(*this, owner.Window())) {
-    edit_ = static_cast<EditWidget*>(Widget());
-    SetMaxLength(0);
-}
+}  // namespace
 
-std::string TEdit::Text() const { return edit_->text().toStdString(); }
+TEdit::TEdit(TForm& owner) : TControl(owner, MakeControlPeer<EditWidget>(*this, WindowOf(owner))) {}
 
-void TEdit::SetText(std::string_view text) {
-    edit_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TEdit::SetMaxLength(int maxLength) {
-    maxLength_ = maxLength;
-    // Qt's own default would cut long pastes at 32767 characters.
-    edit_->setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
-}
+std::string TEdit::Text() const { return WidgetOf<QLineEdit>(*this)->text().toStdString(); }
 
 }  // namespace forms

@@ -1,0 +1,11 @@
+#include "forms/ErrorBoxText.h"
+
+namespace forms {
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+}  // namespace forms
