@@ -1,29 +1,21 @@
 #include "cli/OutputBuffer.h"
 
-#include <unistd.h>
+#include <system_error>
+#include <utility>
 
-#include <cerrno>
+#include "cli/Platform.h"
 
 namespace cli {
 
-OutputBuffer::OutputBuffer(int fd) : fd_(fd), buffer_(1 << 16) {}
-
-OutputBuffer::~OutputBuffer() { Flush(); }
+OutputBuffer::OutputBuffer(int fd, std::string_view name)
+    : fd_(fd), failure_("cannot write to " + std::string(name)), buffer_(kSize) {}
 
 void OutputBuffer::Flush() {
-    Write(std::string_view(buffer_.data(), used_));
-    used_ = 0;
-}
-
-void OutputBuffer::Write(std::string_view bytes) {
-    while (!bytes.empty() && !failed_) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failed_ = true;
-        } else {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
+    const std::size_t used = std::exchange(used_, 0);
+    if (failed_) return;
+    if (const std::error_code error = platform::WriteAll(fd_, buffer_.data(), used)) {
+        failed_ = true;
+        throw std::system_error(error, failure_);
     }
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli {
 
-// Collects output for one file descriptor and writes it in large blocks. A failed write
-// is remembered, so that the program can report it instead of exiting as if all went well.
+// Collects output for one file descriptor and writes it in large blocks. The first failed
+// write throws std::system_error, so that the run ends there; after it, output is dropped.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(int fd);
-    ~OutputBuffer();
+    // `name` says which stream a failure happened on, such as "standard output".
+    OutputBuffer(int fd, std::string_view name);
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
@@ -19,23 +21,19 @@ public:
         if (used_ == buffer_.size()) Flush();
         buffer_[used_++] = c;
     }
-    // One byte and a newline; the common output line, kept to a single bounds check.
-    void AppendLine(char c) {
-        if (buffer_.size() - used_ < 2) Flush();
-        buffer_[used_] = c;
-        buffer_[used_ + 1] = '\n';
-        used_ += 2;
-    }
     void Append(std::string_view text) {
-        if (text.size() > buffer_.size() - used_) {
+        while (text.size() > buffer_.size() - used_) {
+            const std::size_t room = buffer_.size() - used_;
+            std::memcpy(buffer_.data() + used_, text.data(), room);
+            used_ += room;
+            text.remove_prefix(room);
             Flush();
-            if (text.size() > buffer_.size()) return Write(text);
         }
         std::memcpy(buffer_.data() + used_, text.data(), text.size());
         used_ += text.size();
     }
-    // Room for `size` bytes (at most the buffer's size) to be written in place; Commit
-    // then says where the written bytes end.
+    // Room for `size` bytes (at most kSize) to be written in place; Commit then says where
+    // the written bytes end.
     char* Reserve(std::size_t size) {
         if (buffer_.size() - used_ < size) Flush();
         return buffer_.data() + used_;
@@ -43,12 +41,12 @@ public:
     void Commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
 
     void Flush();
-    bool Failed() const { return failed_; }
+
+    static constexpr std::size_t kSize = 1 << 16;
 
 private:
-    void Write(std::string_view bytes);
-
     int fd_;
+    std::string failure_;  // what a failed write reports, before the system's reason
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;

@@ -1,18 +1,17 @@
-#include <unistd.h>
-
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "cli/BatchChecker.h"
-#include "cli/DisplayText.h"
+#include "cli/LetterMode.h"
 #include "cli/LineReader.h"
+#include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
+#include "cli/Platform.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: letra-dni-cli [NUMBER]...\n"
+    " [NUMBER]...\n"
     "Print the control letter of each Spanish DNI NUMBER, one line each.\n"
     "With no NUMBER, read the numbers from standard input, one per line.\n"
     "\n"
@@ -27,63 +26,78 @@ constexpr std::string_view kUsage =
     "Exit status: 0 if every number was valid or empty, 1 if any was invalid,\n"
     "2 for a usage error or when input or output failed.\n";
 
-int Finish(cli::OutputBuffer& out, cli::OutputBuffer& errors, bool anyInvalid) {
-    out.Flush();
-    if (out.Failed()) {
-        errors.Append("letra-dni-cli: cannot write to standard output\n");
-        return 2;
+template <typename Mode>
+void AnswerArguments(Mode& mode, const std::vector<std::string_view>& texts) {
+    for (const std::string_view text : texts) mode.Answer(text, false);
+}
+
+template <typename Mode>
+void AnswerLines(Mode& mode, cli::OutputBuffer& out, cli::OutputBuffer& errors) {
+    cli::LineReader reader(cli::platform::kStandardInput, [&] {
+        out.Flush();
+        errors.Flush();
+    });
+    reader.ForEachLine(mode);
+}
+
+// Returns the exit status.
+int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors,
+        cli::Messages& messages) {
+    std::vector<std::string_view> texts;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || !argument.starts_with("--")) {
+            texts.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            out.Append("Usage: ");
+            out.Append(cli::kProgramName);
+            out.Append(kUsage);
+            return 0;
+        } else if (argument == "--version") {
+            out.Append(cli::kProgramName);
+            out.Append(" " LETRA_DNI_VERSION "\n");
+            return 0;
+        } else {
+            messages.Report("unknown option '", cli::Quoted{argument, argument.size()}, "'\nTry '",
+                            cli::kProgramName, " --help'.");
+            return 2;
+        }
     }
-    return anyInvalid ? 1 : 0;
+
+    cli::LetterMode mode(out, messages, texts.empty() ? "line" : "argument");
+    if (texts.empty()) {
+        AnswerLines(mode, out, errors);
+    } else {
+        AnswerArguments(mode, texts);
+    }
+    return mode.AnyInvalid() ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::OutputBuffer out(STDOUT_FILENO);
-    cli::OutputBuffer errors(STDERR_FILENO);
-
-    std::vector<std::string_view> numbers;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (optionsEnded || !argument.starts_with("--")) {
-            numbers.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
-            out.Append(kUsage);
-            return Finish(out, errors, false);
-        } else if (argument == "--version") {
-            out.Append("letra-dni-cli " LETRA_DNI_VERSION "\n");
-            return Finish(out, errors, false);
-        } else {
-            errors.Append("letra-dni-cli: unknown option '" + cli::DisplayText(argument) +
-                          "'\nTry 'letra-dni-cli --help'.\n");
-            return 2;
-        }
-    }
-
-    if (!numbers.empty()) {
-        cli::BatchChecker checker(out, errors, "argument");
-        for (const std::string_view number : numbers) checker.Check(number);
-        return Finish(out, errors, checker.AnyInvalid());
-    }
-
-    cli::BatchChecker checker(out, errors, "line");
-    cli::LineReader reader(STDIN_FILENO, [&] {
+    cli::platform::OpenClosedStandardStreams();
+    const bool errorsOnTerminal = cli::platform::IsTerminal(cli::platform::kStandardError);
+    const cli::Charset charset =
+        cli::platform::CharsetIsUtf8() ? cli::Charset::Utf8 : cli::Charset::Ascii;
+    cli::OutputBuffer out(cli::platform::kStandardOutput, "standard output");
+    cli::OutputBuffer errors(cli::platform::kStandardError, "standard error");
+    cli::Messages messages(errors, out, errorsOnTerminal, charset);
+    try {
+        const int status = Run(argc, argv, out, errors, messages);
         out.Flush();
         errors.Flush();
-    });
-    try {
-        reader.ForEachLine([&checker](cli::LineReader::Line line) {
-            if (line.text.ends_with('\r')) line.text.remove_suffix(1);
-            checker.Check(line.text, line.holdsZeroByte);
-        });
-    } catch (const std::system_error& error) {
-        out.Flush();
-        errors.Append(std::string("letra-dni-cli: cannot read standard input: ") +
-                      error.code().message() + "\n");
+        return status;
+    } catch (const std::system_error& failure) {
+        try {
+            messages.Report(failure.what());
+            errors.Flush();
+        } catch (const std::system_error&) {
+            // Standard error failed too: the exit status is all that is left to say it.
+        }
         return 2;
     }
-    return Finish(out, errors, checker.AnyInvalid());
 }

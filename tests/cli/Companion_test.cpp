@@ -193,7 +193,7 @@ TEST_F(Companion, NamesTheRightLineInEveryMessage) {
 TEST_F(Companion, WriteFailureIsReportedNotHidden) {
     const Outcome outcome = Run({"12345678"}, "", "/dev/full");
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err, kMsg + "cannot write to standard output\n");
+    EXPECT_EQ(outcome.err, kMsg + "cannot write to standard output: No space left on device\n");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <system_error>
+
+// Everything the companion asks of the operating system, so that each system has its own
+// source file beside this header.
+namespace cli::platform {
+
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+// Opens any of the three standard streams that is closed on the null device, so that no
+// file the program opens later takes its number.
+void OpenClosedStandardStreams();
+
+bool IsTerminal(int fd);
+
+// True when the locale's character set is UTF-8; else text shown to the user keeps to ASCII.
+bool CharsetIsUtf8();
+
+struct ReadResult {
+    std::size_t count;  // 0 at the end of the input
+    std::error_code error;
+};
+// Reads up to `size` bytes, waiting for input when the descriptor is non-blocking.
+ReadResult ReadSome(int fd, char* buffer, std::size_t size);
+
+// Writes all of `size` bytes, waiting for room when the descriptor is non-blocking.
+// Returns the error of the first failed write, or no error.
+std::error_code WriteAll(int fd, const char* bytes, std::size_t size);
+
+}  // namespace cli::platform

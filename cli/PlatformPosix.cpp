@@ -1,0 +1,68 @@
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "cli/Platform.h"
+
+namespace cli::platform {
+namespace {
+
+// Waits until `fd` is ready for `events`; a non-blocking descriptor reports EAGAIN
+// instead of waiting by itself.
+void WaitFor(int fd, short events) {
+    pollfd request{fd, events, 0};
+    while (::poll(&request, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void OpenClosedStandardStreams() {
+    for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // open returns the lowest free number, which is this one.
+            if (::open("/dev/null", fd == kStandardInput ? O_RDONLY : O_WRONLY) != fd) _exit(2);
+        }
+    }
+}
+
+bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+
+bool CharsetIsUtf8() {
+    if (!std::setlocale(LC_CTYPE, "")) return false;
+    return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, size);
+        if (count >= 0) return {static_cast<std::size_t>(count), {}};
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitFor(fd, POLLIN);
+        } else if (errno != EINTR) {
+            return {0, {errno, std::generic_category()}};
+        }
+    }
+}
+
+std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written >= 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitFor(fd, POLLOUT);
+        } else if (errno != EINTR) {
+            return {errno, std::generic_category()};
+        }
+    }
+    return {};
+}
+
+}  // namespace cli::platform
