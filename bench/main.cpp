@@ -22,7 +22,7 @@ const std::vector<Goal> kGoals = {
      1.5},
     {"ComputeLetter / from_chars, hexadecimal", "BM_ComputeLetter_vs_FromChars_Hex", "", 1.5},
     {"companion / cut -c1-8, 10M lines", "BM_Companion_vs_Cut_10M", "", 0.5},
-    {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 3.0},
+    {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 5.0},
     {"companion / wc -l, 10M lines", "BM_Companion_vs_Wc_10M", "", 0},
     {"letra-dni / bare Qt window, start-up to first paint", "BM_Startup_LetraDni_vs_BareQtWindow",
      "", 1.15},

@@ -84,9 +84,28 @@ std::size_t VisibleUtf8Length(std::string_view s) {
     return length;
 }
 
+// True when none of the eight bytes of `word` needs an escape.
+constexpr bool AllPlainAscii(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const std::uint64_t belowSpace = (word - kOnes * 0x20) & ~word;
+    const std::uint64_t delOrHigh = word | (word + kOnes);
+    const std::uint64_t backslashes = word ^ (kOnes * '\\');
+    const std::uint64_t isBackslash = (backslashes - kOnes) & ~backslashes;
+    return ((belowSpace | delOrHigh | isBackslash) & kHighs) == 0;
+}
+
 // Writes at most four bytes for each byte of `text`.
 char* WriteEscaped(char* out, std::string_view text, Charset charset) {
-    for (std::size_t i = 0; i < text.size();) {
+    // Invalid texts are mostly plain ASCII, copied eight bytes at a time while they are:
+    // BM_CompanionInvalid_vs_Valid_10M.
+    std::size_t i = 0;
+    for (std::uint64_t word; text.size() - i >= 8 &&
+                             (std::memcpy(&word, text.data() + i, 8), AllPlainAscii(word));
+         i += 8) {
+        std::memcpy(out, &word, 8);
+        out += 8;
+    }
+    while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (kPlainAscii[c]) {
             *out++ = static_cast<char>(c);

@@ -26,11 +26,8 @@ public:
         ++place_;
         char letter;
         if (!holdsZeroByte && checkletter::TryComputeLetter(text, letter)) {
-            // One bounds check for the two bytes: BM_Companion_vs_Cut_10M.
-            char* line = out_.Reserve(2);
-            line[0] = letter;
-            line[1] = '\n';
-            out_.Commit(line + 2);
+            out_.Append(letter);
+            out_.Append('\n');
             return;
         }
         if (!text.empty()) ReportInvalid(text, text.size());
