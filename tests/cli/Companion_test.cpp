@@ -190,6 +190,140 @@ TEST_F(Companion, NamesTheRightLineInEveryMessage) {
     EXPECT_EQ(Run({}, input).err, expectedErrors);
 }
 
+// Lines longer than the read buffer arrive in pieces and are judged whole.
+TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
+    const std::size_t kLong = 70'000;
+    const auto repeat = [](char c, std::size_t count) { return std::string(count, c); };
+    const std::string input =
+        repeat(' ', kLong) + "5\n" +                                     // M
+        repeat('0', kLong) + "5\n" +                                     // M
+        "-" + repeat('0', kLong) + "2147483648\n" +                      // T
+        "0x" + repeat('0', kLong) + "1F\n" +                             // P
+        "0" + repeat('0', kLong) + "x1F\n" +                             // not hexadecimal
+        "\0"s + repeat(' ', kLong) + "5\n" +                             // zero byte
+        repeat(' ', 65534) + "5\r\n" +  // the "\r" ends the first 64 KiB of the line: M
+        repeat(' ', 65535) + "\r5\n" +  // a "\r" inside the line, at the same place
+        "7";                            // F
+    const Outcome outcome = Run({}, input);
+    EXPECT_EQ(outcome.out, "M\nM\nT\nP\n\n\nM\n\nF\n");
+    EXPECT_EQ(outcome.err,
+              kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" + kNotInteger +
+                  kMsg + "line 6: '\\x00" + repeat(' ', 63) + "...(+69938 bytes)" + kNotInteger +
+                  kMsg + "line 8: '" + repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
+    EXPECT_EQ(outcome.status, 1);
+}
+
+// The second line's zero byte is the first byte of the second 64 KiB read.
+TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
+    const std::string first = std::string(65529, ' ') + "1\n";
+    const std::string second = "12345\0"s + "6\n";
+    ASSERT_EQ(first.size() + 5, 65536u);
+    const Outcome outcome = Run({}, first + second);
+    EXPECT_EQ(outcome.out, "R\n\n");
+    EXPECT_EQ(outcome.err, kMsg + "line 2: '12345\\x006" + kNotInteger);
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST_F(Companion, UnreadableStandardInputIsAFailureNotAnInvalidLine) {
+    const fs::path out = dir_ / "out", err = dir_ / "err";
+    const auto result = support::RunProcess({LETRA_DNI_CLI_PATH}, "/", out, err);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(ReadFile(err), kMsg + "cannot read standard input: Is a directory\n");
+}
+
+// Messages show non-ASCII text as is only where the terminal's character set is UTF-8.
+TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
+    const fs::path out = dir_ / "out", err = dir_ / "err";
+    const auto messageIn = [&](const char* locale, const std::string& text) {
+        support::RunProcess({"env", locale, LETRA_DNI_CLI_PATH, text}, "/dev/null", out, err);
+        return ReadFile(err);
+    };
+    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "\xC4\x9B"), kMsg + "argument 1: '\xC4\x9B" + kNotInteger);
+    EXPECT_EQ(messageIn("LC_ALL=C", "\xC4\x9B"), kMsg + "argument 1: '\\xC4\\x9B" + kNotInteger);
+    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "1\xE2\x80\xAE" "2"),
+              kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
+}
+
+// Runs through the shell, for pipelines, redirections and limits; "$0" is the companion.
+struct ShellCase {
+    std::string name;
+    std::string script;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const ShellCase& c, std::ostream* os) { *os << c.script; }
+
+class CompanionInShell : public Companion, public testing::WithParamInterface<ShellCase> {
+protected:
+    void ExpectOutcome() {
+        const ShellCase& c = GetParam();
+        const fs::path out = dir_ / "out", err = dir_ / "err";
+        const auto result = support::RunProcess({"bash", "-c", c.script, LETRA_DNI_CLI_PATH},
+                                                "/dev/null", out, err);
+        EXPECT_EQ(ReadFile(out), c.out);
+        EXPECT_EQ(ReadFile(err), c.err);
+        EXPECT_EQ(result.exitStatus, c.status);
+    }
+};
+
+TEST_P(CompanionInShell, EndsSoundly) { ExpectOutcome(); }
+
+// A companion that never ends is stopped by `timeout`, whose status 124 fails the case.
+INSTANTIATE_TEST_SUITE_P(
+    FailedWrites, CompanionInShell,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"FullDisk", "yes 1 | timeout 60 \"$0\" > /dev/full", "",
+         kMsg + "cannot write to standard output: No space left on device\n", 2},
+        {"ClosedPipe",
+         "trap '' PIPE; yes 1 2>/dev/null | timeout 60 \"$0\" | head -1; exit ${PIPESTATUS[1]}",
+         "R\n", kMsg + "cannot write to standard output: Broken pipe\n", 2},
+        {"FullDiskForMessages", "timeout 60 \"$0\" x 2> /dev/full", "\n", "", 2},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// A closed standard stream is opened on /dev/null, so that nothing else takes its number.
+INSTANTIATE_TEST_SUITE_P(
+    ClosedStreams, CompanionInShell,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"Input", "\"$0\" <&-", "", "", 0},
+        {"Output", "\"$0\" 12345678 >&-", "", "", 0},
+        {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// AddressSanitizer reserves far more address space than any limit below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+class CompanionUnderAMemoryLimit : public CompanionInShell {
+protected:
+    void SetUp() override {
+        if (kUnderAddressSanitizer) GTEST_SKIP() << "address space limits do not apply";
+        CompanionInShell::SetUp();
+    }
+};
+
+TEST_P(CompanionUnderAMemoryLimit, EndsSoundly) { ExpectOutcome(); }
+
+// Lines three times larger than the address space allowed.
+INSTANTIATE_TEST_SUITE_P(
+    HugeLines, CompanionUnderAMemoryLimit,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"Digits", "ulimit -v 100000; head -c 300000000 /dev/zero | tr '\\0' 7 | \"$0\"", "\n",
+         kMsg + "line 1: '" + std::string(64, '7') + "...(+299999936 bytes)" + kNotInteger, 1},
+        {"SpacesThenANumber",
+         "ulimit -v 100000; { head -c 300000000 /dev/zero | tr '\\0' ' '; echo 5; } | \"$0\"",
+         "M\n", "", 0},
+    }),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(Companion, WriteFailureIsReportedNotHidden) {
     const Outcome outcome = Run({"12345678"}, "", "/dev/full");
     EXPECT_EQ(outcome.status, 2);
