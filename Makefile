@@ -29,7 +29,7 @@ test: build sanitize-build
 	ctest --test-dir $(SAN_BUILD) --output-on-failure
 
 bench: build
-	$(BUILD)/bench/letra-dni-bench
+	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench
 
 run: build
 	@bash scripts/run-window.sh $(BUILD)/ui/letra-dni $(BUILD)/letra-dni-window.png

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ByTurns.h"
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 
 namespace {
 

@@ -1,120 +1,95 @@
 // Start-up of the window to its first painted frame, and its peak memory, beside a bare
-// Qt window holding the same widgets. Runs both on an X server of its own (Xvfb) and
-// watches for the first damage (drawing) on a window of the started program.
+// Qt window holding the same widgets. Runs both on the X server named by DISPLAY (make
+// bench gives it one of its own) and watches for the first damage (drawing) on a window
+// of the started program.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "ByTurns.h"
+#include "support/RunProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& display) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// One Xvfb for all runs, started on first use and stopped at exit.
-class VirtualScreen {
-public:
-    static VirtualScreen& Get() {
-        static VirtualScreen screen;
-        return screen;
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    VirtualScreen() {
-        int number = 120;
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
-        name_ = ":" + std::to_string(number);
-        pid_ = Spawn({"Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, name_);
-        for (int i = 0; i < 100; ++i) {
-            if (Display* d = XOpenDisplay(name_.c_str())) {
-                XCloseDisplay(d);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        throw std::runtime_error("Xvfb did not start");
-    }
-    ~VirtualScreen() {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    std::string name_;
-    pid_t pid_;
-};
+constexpr auto kPaintTimeout = std::chrono::seconds(30);
 
 // Windows come and go while the program starts, and input-only ones take no damage
 // watch: the errors for those say nothing about start-up.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-// Starts the program, waits for its first drawing into a window, then stops it.
-// Its wall time is the time to the first paint.
+// The next X event, or false when none arrives before `deadline`.
+bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+    while (XPending(display) == 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "poll");
+    }
+    XNextEvent(display, &event);
+    return true;
+}
+
+// Starts the program on the X server named by DISPLAY, waits for its first drawing into
+// a window, then stops it. Its wall time is the time to the first paint.
 support::ProcessResult TimeToFirstPaint(const std::string& program) {
     XSetErrorHandler(IgnoreXError);
-    Display* display = XOpenDisplay(VirtualScreen::Get().Name().c_str());
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr),
+                                                              XCloseDisplay);
     int damageEvent = 0, damageError = 0;
-    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError))
+    if (!display || !XDamageQueryExtension(display.get(), &damageEvent, &damageError))
         throw std::runtime_error("no X display with the DAMAGE extension");
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+    XSelectInput(display.get(), DefaultRootWindow(display.get()), SubstructureNotifyMask);
+    XSync(display.get(), False);
 
     const auto start = Clock::now();
-    const pid_t pid = Spawn({program}, VirtualScreen::Get().Name());
+    support::ChildProcess child({program}, "/dev/null", "/dev/null", "/dev/null");
     double seconds = -1;
     while (seconds < 0) {
         XEvent event;
-        XNextEvent(display, &event);
+        if (!NextEvent(display.get(), event, start + kPaintTimeout))
+            throw std::runtime_error(program + " drew nothing within 30 s");
         if (event.type == CreateNotify) {
             // Watched from creation, so that no drawing is missed.
-            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+            XDamageCreate(display.get(), event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damageEvent + XDamageNotify) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
         }
     }
-    XCloseDisplay(display);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let start-up settle
-    kill(pid, SIGTERM);
-    int status;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    support::ProcessResult result;
-    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakMemoryKiB = usage.ru_maxrss;
+    child.Signal(SIGTERM);
+    support::ProcessResult result = child.Wait();
     result.wallSeconds = seconds;
     return result;
 }
 
 // The program and the bare window by turns.
 void BM_Startup_LetraDni_vs_BareQtWindow(benchmark::State& state) {
-    ByTurns(
-        state, [] { return TimeToFirstPaint(LETRA_DNI_PATH); },
-        [] { return TimeToFirstPaint(BARE_WINDOW_PATH); });
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run it under scripts/with-private-x.sh, as make bench does");
+        return;
+    }
+    try {
+        ByTurns(
+            state, [] { return TimeToFirstPaint(LETRA_DNI_PATH); },
+            [] { return TimeToFirstPaint(BARE_WINDOW_PATH); });
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ public:
             const Run* first = Find(goal.first);
             const Run* second = goal.second.empty() ? first : Find(goal.second);
             if (!first || !second) continue;
+            if (first->error_occurred || second->error_occurred) {
+                std::printf("%-48s not measured\n", goal.label);
+                continue;
+            }
             const double ratio = goal.second.empty()
                                      ? first->counters.at(goal.counter).value
                                      : first->GetAdjustedRealTime() / second->GetAdjustedRealTime();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RunProcess.h"
+#include "support/RunProcess.h"
 
 namespace {
 

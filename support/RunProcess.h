@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct ProcessResult {
+    int exitStatus = -1;  // -1 when the process did not exit normally
+    long peakMemoryKiB = 0;
+    double wallSeconds = 0;  // from its start to its end
+};
+
+// A program running in a child process, with its three standard streams connected to the
+// given files. Nothing passes through a shell. Every system call is checked: a failure
+// throws std::system_error, so no caller ever holds an invalid process id. A child still
+// running when its owner goes is killed and reaped, so none outlives a failed test.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
+                 const std::string& stdoutPath, const std::string& stderrPath);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    void Signal(int signal) const;
+    // Waits for the end of the process; call it once.
+    ProcessResult Wait();
+
+private:
+    pid_t pid_;
+    bool reaped_ = false;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Runs `argv` to its end (see ChildProcess).
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
+                         const std::string& stdoutPath, const std::string& stderrPath);
+
+}  // namespace support
