@@ -79,9 +79,11 @@ int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors
             out.Append(" " LETRA_DNI_VERSION "\n");
             return 0;
         } else if (argument == "--check" || argument == "--complete") {
-            if (mode != Mode::Letter || !texts.empty()) {
-                messages.Report("'", quoted, "' must come first, and only one mode is allowed\nTry '",
-                                cli::kProgramName, " --help'.");
+            const std::string_view problem = !texts.empty() ? "' must come before the texts"
+                                             : mode != Mode::Letter ? "' is a second mode"
+                                                                    : "";
+            if (!problem.empty()) {
+                messages.Report("'", quoted, problem, "\nTry '", cli::kProgramName, " --help'.");
                 return 2;
             }
             mode = argument == "--check" ? Mode::Check : Mode::Complete;

@@ -147,6 +147,108 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
+const std::string kTryHelp = "\nTry 'letra-dni-cli --help'.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, CompanionCase,
+    testing::ValuesIn(std::vector<Case>{
+        {"PublishedIds",
+         {"--check", "54362315K", "X-5253868-R", "M-1234567-L", "B58378431", "ES B-58378431",
+          "B64717838", "J12345674"},
+         "",
+         "valid\tDNI\t54362315K\tK\n"
+         "valid\tNIE\tX5253868R\tR\n"
+         "valid\tNIF-M\tM1234567L\tL\n"
+         "valid\tCIF\tB58378431\t1\n"
+         "valid\tCIF\tB58378431\t1\n"
+         "valid\tCIF\tB64717838\t8\n"
+         "valid\tCIF\tJ12345674\t4D\n",
+         "",
+         0},
+        {"VerdictsAreDataNotMessages",
+         {"--check", "B64717839", "54362315", "12345678A", "1234567I", "--", "--"},
+         "",
+         "wrong-check\tCIF\tB64717839\t8\n"
+         "bad-length\t-\t54362315\t-\n"
+         "wrong-check\tDNI\t12345678A\tZ\n"
+         "bad-length\t-\t1234567I\t-\n"
+         "bad-length\t-\t\t-\n",
+         "",
+         1},
+        {"MalformedIdsEscaped",
+         {"--check", "1234\t5678Z", "1\x1B[2J", "12345678\xFF", "a\\b", std::string(200, 'a')},
+         "",
+         "bad-format\t-\t1234\\t5678Z\t-\n"
+         "bad-format\t-\t1\\x1B[2J\t-\n"
+         "bad-format\t-\t12345678\\xFF\t-\n"
+         "bad-format\t-\tA\\\\B\t-\n"
+         "bad-length\t-\t" + std::string(64, 'A') + "...(+136 bytes)\t-\n",
+         "",
+         1},
+        {"EmptyTextGivesAnEmptyLine", {"--check", "", "12345678z"}, "", "\nvalid\tDNI\t12345678Z\tZ\n", "", 0},
+        {"TextsThatLookLikeOptions",
+         {"--check", "-12345678z", "--", "--help", "--check"},
+         "",
+         "valid\tDNI\t12345678Z\tZ\nbad-length\t-\tHELP\t-\nbad-length\t-\tCHECK\t-\n",
+         "",
+         1},
+        {"Lines", {"--check"}, "12345678z\r\n\nx1234567l\n", "valid\tDNI\t12345678Z\tZ\n\nvalid\tNIE\tX1234567L\tL\n", "", 0},
+        {"ZeroByteMakesTheLineBad",
+         {"--check"},
+         "12345678\0Z\n12345678Z"s,
+         "bad-format\t-\t12345678\\x00Z\t-\nvalid\tDNI\t12345678Z\tZ\n",
+         "",
+         1},
+        {"OnlyOneCarriageReturnRemoved", {"--check"}, "12345678Z\r\r\n", "bad-format\t-\t12345678Z\\r\t-\n", "", 1},
+        {"ModeAfterATextIsAUsageError", {"12345678", "--check"}, "", "", kMsg + "'--check' must come before the texts" + kTryHelp, 2},
+        {"TwoModesAreAUsageError", {"--check", "--complete"}, "", "", kMsg + "'--complete' is a second mode" + kTryHelp, 2},
+        {"UnknownOptionAfterTheMode", {"--check", "--bogus"}, "", "", kMsg + "unknown option '--bogus'" + kTryHelp, 2},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+const std::string kCannotComplete = "' cannot be completed\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Complete, CompanionCase,
+    testing::ValuesIn(std::vector<Case>{
+        {"PublishedIds", {"--complete", "B5837843", "X1234567", "x-123.456/7", "1", "es 54362315"}, "",
+         "B58378431\nX1234567L\nX1234567L\n00000001R\n54362315K\n", "", 0},
+        {"EmptyIsSilentAndInvalidReported",
+         {"--complete", "", "12a", "--", "--", "123456789", "\x1B]0;x"},
+         "",
+         "\n\n\n\n\n",
+         kMsg + "argument 2: '12a" + kCannotComplete + kMsg + "argument 3: '--" + kCannotComplete +
+             kMsg + "argument 4: '123456789" + kCannotComplete + kMsg +
+             "argument 5: '\\x1B]0;x" + kCannotComplete,
+         1},
+        {"Lines",
+         {"--complete"},
+         "b5837843\r\n\n123\0\n-5\n"s,
+         "B58378431\n\n\n00000005M\n",
+         kMsg + "line 3: '123\\x00" + kCannotComplete,
+         1},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// Lines longer than the read buffer, in both modes; only their compact forms are short.
+TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
+    const std::string spaces(70'000, ' '), ones(70'000, '1');
+    const Outcome checked = Run({"--check"}, spaces + "12345678z\n" + "ES" + ones + "\t\n" +
+                                                 std::string(70'000, 'a') + "\nx1234567l\n");
+    EXPECT_EQ(checked.out, "valid\tDNI\t12345678Z\tZ\n"
+                           "bad-format\t-\t" + std::string(64, '1') + "...(+69937 bytes)\t-\n"
+                           "bad-length\t-\t" + std::string(64, 'A') + "...(+69936 bytes)\t-\n"
+                           "valid\tNIE\tX1234567L\tL\n");
+    EXPECT_EQ(checked.status, 1);
+
+    const Outcome completed =
+        Run({"--complete"}, std::string(70'000, '-') + "x1234567\n" + ones + "\n5\n");
+    EXPECT_EQ(completed.out, "X1234567L\n\n00000005M\n");
+    EXPECT_EQ(completed.err,
+              kMsg + "line 2: '" + std::string(64, '1') + "...(+69936 bytes)" + kCannotComplete);
+    EXPECT_EQ(completed.status, 1);
+}
+
 TEST_F(Companion, HelpGoesToStandardOutput) {
     const Outcome outcome = Run({"--help", "12a"});
     EXPECT_EQ(outcome.status, 0);

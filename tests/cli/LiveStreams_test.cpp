@@ -46,7 +46,7 @@ public:
             EXPECT_EQ(fcntl(input[0], F_SETFL, O_NONBLOCK), 0);
         }
         // A companion that ended early must fail the test, not kill it.
-        signal(SIGPIPE, SIG_IGN);
+        previousPipeHandler_ = signal(SIGPIPE, SIG_IGN);
         pid_ = fork();
         EXPECT_GE(pid_, 0);
         if (pid_ == 0) {
@@ -67,6 +67,7 @@ public:
         CloseInput();
         close(output_);
         if (pid_ > 0) Wait();
+        signal(SIGPIPE, previousPipeHandler_);
     }
 
     void Write(const std::string& bytes) {
@@ -99,6 +100,7 @@ public:
     }
 
 private:
+    sighandler_t previousPipeHandler_ = SIG_DFL;
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
