@@ -253,6 +253,9 @@ TEST_F(Companion, HelpGoesToStandardOutput) {
     const Outcome outcome = Run({"--help", "12a"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out.rfind("Usage: letra-dni-cli", 0), 0u) << outcome.out;
+    for (const char* mode : {"--check", "--complete"}) {
+        EXPECT_NE(outcome.out.find(mode), std::string::npos) << mode;
+    }
     EXPECT_EQ(outcome.err, "");
 }
 
