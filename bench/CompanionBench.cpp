@@ -1,4 +1,5 @@
-// The companion over large generated inputs, against cut and wc reading the same file.
+// The companion over large generated inputs, against cut and wc reading the same file, and
+// its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "ByTurns.h"
+#include "checkletter/ComputeLetter.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -42,6 +46,25 @@ fs::path LinesFile(const std::string& name, const char* format, long lines) {
     return path;
 }
 
+// Ten million DNIs with their right letters, one per line.
+fs::path ValidIds10M() {
+    const fs::path path = DataDir() / "valid-ids-10M";
+    if (fs::exists(path)) return path;
+    std::mt19937 random(13);
+    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
+    std::string block;
+    std::ofstream out(path, std::ios::binary);
+    for (long i = 0; i < 10'000'000; ++i) {
+        const std::int32_t number = eightDigits(random);
+        block += std::to_string(number);
+        block += checkletter::LetterForNumber(number);
+        block += '\n';
+        if (block.size() > (1 << 20)) out << block, block.clear();
+    }
+    out << block;
+    return path;
+}
+
 fs::path SingleLongLine() {
     const fs::path path = DataDir() / "one-100MB-line";
     if (!fs::exists(path)) {
@@ -67,16 +90,40 @@ void Race(benchmark::State& state, const Command& a, const Command& b) {
 }
 
 // Peak memory of the companion alone, for inputs of different shapes and sizes.
-void Measure(benchmark::State& state, const fs::path& input) {
+void Measure(benchmark::State& state, const fs::path& input,
+             std::vector<std::string> options = {}) {
+    std::vector<std::string> argv{LETRA_DNI_CLI_PATH};
+    argv.insert(argv.end(), options.begin(), options.end());
     long peakKiB = 0;
     for (auto _ : state) {
-        const auto result =
-            support::RunProcess({LETRA_DNI_CLI_PATH}, input, "/dev/null", "/dev/null");
+        const auto result = support::RunProcess(argv, input, "/dev/null", "/dev/null");
         state.SetIterationTime(result.wallSeconds);
         peakKiB = std::max(peakKiB, result.peakMemoryKiB);
     }
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-    state.counters["MB_in"] = static_cast<double>(fs::file_size(input)) / 1e6;
+    if (fs::is_regular_file(input)) {
+        state.counters["MB_in"] = static_cast<double>(fs::file_size(input)) / 1e6;
+    }
+}
+
+// A line of a billion bytes, made as it is read: a shell writes it into a named pipe that
+// the companion reads, so that no gigabyte lands on the disk.
+void MeasureGigabyteLine(benchmark::State& state, const std::string& shape) {
+    const fs::path pipe = DataDir() / "gigabyte-line";
+    fs::remove(pipe);
+    if (mkfifo(pipe.c_str(), 0600) != 0) return state.SkipWithError("mkfifo failed");
+    long peakKiB = 0;
+    for (auto _ : state) {
+        support::ChildProcess writer({"sh", "-c", shape + " > \"$0\"", pipe.string()}, "/dev/null",
+                                     "/dev/null", "/dev/null");
+        const auto result =
+            support::RunProcess({LETRA_DNI_CLI_PATH}, pipe, "/dev/null", "/dev/null");
+        writer.Wait();
+        state.SetIterationTime(result.wallSeconds);
+        peakKiB = std::max(peakKiB, result.peakMemoryKiB);
+    }
+    fs::remove(pipe);
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
 
 constexpr long kTenMillion = 10'000'000;
@@ -98,6 +145,28 @@ void BM_Companion_Memory_1M_Lines(benchmark::State& state) {
 }
 void BM_Companion_Memory_10M_Lines(benchmark::State& state) { Measure(state, Valid10M()); }
 void BM_Companion_Memory_100MB_Line(benchmark::State& state) { Measure(state, SingleLongLine()); }
+void BM_Companion_Memory_1GB_Digits_Line(benchmark::State& state) {
+    MeasureGigabyteLine(state, "head -c 1000000000 /dev/zero | tr '\\0' 7");
+}
+void BM_Companion_Memory_1GB_Spaces_Then_5(benchmark::State& state) {
+    MeasureGigabyteLine(state, "{ head -c 1000000000 /dev/zero | tr '\\0' ' '; echo 5; }");
+}
+
+void BM_CompanionCheck_vs_Cut_10M(benchmark::State& state) {
+    Race(state, {{LETRA_DNI_CLI_PATH, "--check"}, ValidIds10M()},
+         {{"cut", "-c1-9"}, ValidIds10M()});
+}
+// The same numbers without their letters, completed, against checking the whole IDs.
+void BM_CompanionComplete_vs_Check_10M(benchmark::State& state) {
+    Race(state, {{LETRA_DNI_CLI_PATH, "--complete"}, Valid10M()},
+         {{LETRA_DNI_CLI_PATH, "--check"}, ValidIds10M()});
+}
+void BM_CompanionCheck_Memory_10M(benchmark::State& state) {
+    Measure(state, ValidIds10M(), {"--check"});
+}
+void BM_CompanionComplete_Memory_10M(benchmark::State& state) {
+    Measure(state, Valid10M(), {"--complete"});
+}
 
 }  // namespace
 
@@ -116,6 +185,30 @@ BENCHMARK(BM_Companion_Memory_10M_Lines)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Companion_Memory_100MB_Line)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_Memory_1GB_Digits_Line)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Companion_Memory_1GB_Spaces_Then_5)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompanionCheck_vs_Cut_10M)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompanionComplete_vs_Check_10M)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompanionCheck_Memory_10M)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompanionComplete_Memory_10M)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
