@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libx11-dev libxdamage-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  fonts-dejavu-core fonts-liberation2 imagemagick hyperfine
+  fonts-dejavu-core fonts-liberation2 imagemagick
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
 )
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary tree and checks it as a distribution would: the files, the
-# desktop entry, the AppStream data, the manual pages, the Debian package, and the
-# installed window's title.
+# desktop entry, the AppStream data, the manual pages, the Debian packages (the program's
+# and the library's), and the installed window's title.
 # Usage: check_install.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -13,7 +13,11 @@ ok() { echo "ok - $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
-expected="./usr/bin/letra-dni
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+# Every public header of the library, whatever their number.
+headers=$(cd "$source/checkletter/include" && find checkletter -name '*.h' | sed 's|^|./usr/include/|')
+expected=$(LC_ALL=C sort <<EOF_LIST
+./usr/bin/letra-dni
 ./usr/bin/letra-dni-cli
 ./usr/share/applications/org.letradni.LetraDni.desktop
 ./usr/share/doc/letra-dni/changelog.gz
@@ -22,7 +26,18 @@ expected="./usr/bin/letra-dni
 ./usr/share/icons/hicolor/scalable/apps/org.letradni.LetraDni.svg
 ./usr/share/man/man1/letra-dni-cli.1.gz
 ./usr/share/man/man1/letra-dni.1.gz
-./usr/share/metainfo/org.letradni.LetraDni.metainfo.xml"
+./usr/share/metainfo/org.letradni.LetraDni.metainfo.xml
+$headers
+./usr/$libdir/libcheckletter.a
+./usr/$libdir/cmake/checkletter/checkletterConfig.cmake
+./usr/$libdir/cmake/checkletter/checkletterConfigVersion.cmake
+./usr/$libdir/cmake/checkletter/checkletterTargets.cmake
+./usr/$libdir/cmake/checkletter/checkletterTargets-release.cmake
+./usr/$libdir/pkgconfig/checkletter.pc
+./usr/share/doc/libcheckletter-dev/changelog.gz
+./usr/share/doc/libcheckletter-dev/copyright
+EOF_LIST
+)
 installed=$(cd "$work/root" && find . -type f | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$installed"))"
@@ -44,10 +59,30 @@ for page in letra-dni letra-dni-cli; do
 done
 
 (cd "$build" && cpack -B "$work/package" >/dev/null)
-package=$(ls "$work"/package/letra-dni_*.deb)
-dpkg-deb -f "$package" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt Widgets"
-lintian --fail-on error,warning "$package" 2>/dev/null
-ok "lintian reports no errors or warnings on $(basename "$package")"
+program=$(ls "$work"/package/letra-dni_*.deb)
+development=$(ls "$work"/package/libcheckletter-dev_*.deb)
+depends=$(dpkg-deb -f "$program" Depends)
+grep -q libqt6widgets6 <<<"$depends" || fail "the package does not depend on Qt Widgets"
+# Without the X11 platform plugin, a lean install (no recommends) gives a window that aborts.
+grep -Eq '(^|, )qt6-qpa-plugins($|[ ,])' <<<"$depends" || fail "the package does not depend on qt6-qpa-plugins"
+ok "$(basename "$program") depends on Qt Widgets and the X11 platform plugin"
+
+contents() { dpkg-deb --fsys-tarfile "$1" | tar -t | sed 's|^\./|/|'; }
+program_files=$(contents "$program")
+development_files=$(contents "$development")
+! grep -Eq '^/usr/include/|\.a$|/cmake/|\.pc$' <<<"$program_files" ||
+  fail "the program's package carries the library's development files"
+for file in /usr/include/checkletter/ComputeLetter.h "/usr/$libdir/libcheckletter.a" \
+            "/usr/$libdir/cmake/checkletter/checkletterConfig.cmake" "/usr/$libdir/pkgconfig/checkletter.pc"; do
+  grep -qx "$file" <<<"$development_files" || fail "$(basename "$development") lacks $file"
+done
+! grep -q '^/usr/bin/' <<<"$development_files" || fail "the development package carries programs"
+ok "the headers, the library and its CMake and pkg-config files are in $(basename "$development") alone"
+
+for package in "$program" "$development"; do
+  lintian --fail-on error,warning "$package" 2>/dev/null
+  ok "lintian reports no errors or warnings on $(basename "$package")"
+done
 
 # The installed program, started from the installed tree, names its error box after itself.
 /usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"
