@@ -27,7 +27,8 @@ Buscar, and read the letter. Invalid numbers are reported in a message
 box.
 
 The package also holds letra-dni-cli, which prints the letters of numbers
-given as arguments or on standard input, one per line, for batch work.]])
+given as arguments or on standard input, one per line, for batch work, and
+checks or completes whole Spanish IDs (DNI, NIE, K/L/M and entity NIFs).]])
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libcheckletter-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
