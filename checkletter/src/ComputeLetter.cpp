@@ -8,7 +8,7 @@ char LetterForNumber(std::int32_t number) noexcept {
     // Truncating division gives negative numbers a remainder in -22..0, and every one of
     // them is raised to the first letter; so only non-negative numbers need dividing.
     if (number < 0) return CheckLetterTable[0];
-    return CheckLetterTable[static_cast<std::uint32_t>(number) % 23];
+    return CheckLetterTable[static_cast<std::uint32_t>(number) % CheckLetterTable.size()];
 }
 
 char ComputeLetter(std::string_view text) { return LetterForNumber(TextToInteger(text)); }

@@ -1,9 +1,8 @@
 #include "checkletter/TextToInteger.h"
 
 #include <array>
-#include <bit>
-#include <cstring>
 
+#include "EightDigits.h"
 #include "checkletter/Exception.h"
 
 namespace checkletter {
@@ -26,34 +25,49 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
     return values;
 }();
 
-// True when all eight bytes of `chunk` are ASCII digits.
-constexpr bool AllEightAreDigits(std::uint64_t chunk) {
-    // A byte below '0' borrows into its top bit when '0' is subtracted; one above '9'
-    // carries into it when 0x46 (0x80 - ':') is added.
-    return (((chunk - 0x3030303030303030) | (chunk + 0x4646464646464646)) & 0x8080808080808080) ==
-           0;
+// The forms a number takes, chosen by what follows the leading spaces.
+enum class Form { Positive, Negative, Hexadecimal };
+
+// Phase 1: only the space is skipped, and only in front.
+const char* SkipSpaces(const char* p, const char* end) noexcept {
+    while (p != end && *p == ' ') ++p;
+    return p;
 }
 
-// The value of eight ASCII digits loaded little-endian: pairs, then quads, then all eight.
-constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
-    chunk = ((chunk & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
-    chunk = ((chunk & 0x00FF00FF00FF00FF) * 6553601) >> 16;
-    return static_cast<std::uint32_t>(((chunk & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+// Phase 2: a sign or a base prefix, or nothing (a positive decimal number). Moves `p` past it.
+Form TakeSignOrBase(const char*& p, const char* end) noexcept {
+    if (p == end) return Form::Positive;
+    switch (*p) {
+        case '-':
+            ++p;
+            return Form::Negative;
+        case '+':
+            ++p;
+            return Form::Positive;
+        case '$':
+        case 'x':
+        case 'X':
+            ++p;
+            return Form::Hexadecimal;
+        case '0':
+            if (end - p > 1 && (p[1] == 'x' || p[1] == 'X')) {
+                p += 2;
+                return Form::Hexadecimal;
+            }
+    }
+    return Form::Positive;
 }
 
-// One or more decimal digits up to `end` or a zero byte, with a magnitude of at most `limit`.
-bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
-                           std::uint32_t& result) noexcept {
+// Phase 3, decimal: one or more digits up to `end` or a zero byte, with a magnitude of at
+// most `limit`.
+[[nodiscard]] bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
+                                         std::uint32_t& result) noexcept {
     const char* const digits = p;
     // Cannot wrap: the magnitude is at most `limit` (< 2^32) before each step.
     std::uint64_t magnitude = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t chunk;
-        while (end - p >= 8 && (std::memcpy(&chunk, p, 8), AllEightAreDigits(chunk))) {
-            magnitude = magnitude * 100000000 + EightDigitsValue(chunk);
-            if (magnitude > limit) return false;
-            p += 8;
-        }
+    for (std::uint32_t eight; end - p >= 8 && TakeEightDigits(p, eight); p += 8) {
+        magnitude = magnitude * 100000000 + eight;
+        if (magnitude > limit) return false;
     }
     for (; p != end; ++p) {
         const unsigned digit = static_cast<unsigned char>(*p - '0');
@@ -69,8 +83,9 @@ bool ParseDecimalMagnitude(const char* p, const char* end, std::uint32_t limit,
     return true;
 }
 
-// One or more hex digits up to `end` or a zero byte, fitting in 32 unsigned bits.
-bool ParseHexBits(const char* p, const char* end, std::uint32_t& result) noexcept {
+// Phase 3, hexadecimal: one or more hex digits up to `end` or a zero byte, fitting in 32
+// unsigned bits.
+[[nodiscard]] bool ParseHexBits(const char* p, const char* end, std::uint32_t& result) noexcept {
     if (p == end || kHexDigitValues[static_cast<unsigned char>(*p)] == kNotHex) return false;
     std::uint32_t bits = 0;
     for (; p != end && *p != '\0'; ++p) {
@@ -85,51 +100,27 @@ bool ParseHexBits(const char* p, const char* end, std::uint32_t& result) noexcep
 }  // namespace
 
 bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
-    // A DNI number is eight digits: that shape is taken in one step, without the phases.
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t chunk;
-        if (text.size() == 8 && (std::memcpy(&chunk, text.data(), 8), AllEightAreDigits(chunk))) {
-            value = static_cast<std::int32_t>(EightDigitsValue(chunk));  // at most 99999999
-            return true;
-        }
-    }
+    const char* const end = text.data() + text.size();
+    const char* p = SkipSpaces(text.data(), end);
+    const Form form = TakeSignOrBase(p, end);
 
-    const char* p = text.data();
-    const char* const end = p + text.size();
-
-    // Phase 1: leading spaces, then the sign or base prefix. A zero byte found where a
-    // digit is required fails like any other non-digit.
-    while (p != end && *p == ' ') ++p;
-    if (p == end) return false;
-
-    // Phase 2: the digits of the chosen form, up to the end or a zero byte. Hex bits and
-    // negated magnitudes convert to int32_t modulo 2^32, which is two's complement.
+    // Hex bits and negated magnitudes convert to int32_t modulo 2^32, which is two's
+    // complement.
     std::uint32_t bits = 0;
-    bool parsed;
-    switch (*p) {
-        case '-':
-            parsed = ParseDecimalMagnitude(p + 1, end, kMaxNegativeMagnitude, bits);
+    switch (form) {
+        case Form::Positive:
+            if (!ParseDecimalMagnitude(p, end, kMaxPositiveMagnitude, bits)) return false;
+            break;
+        case Form::Negative:
+            if (!ParseDecimalMagnitude(p, end, kMaxNegativeMagnitude, bits)) return false;
             bits = 0u - bits;
             break;
-        case '+':
-            parsed = ParseDecimalMagnitude(p + 1, end, kMaxPositiveMagnitude, bits);
+        case Form::Hexadecimal:
+            if (!ParseHexBits(p, end, bits)) return false;
             break;
-        case '$':
-        case 'x':
-        case 'X':
-            parsed = ParseHexBits(p + 1, end, bits);
-            break;
-        case '0':
-            if (end - p > 1 && (p[1] == 'x' || p[1] == 'X')) {
-                parsed = ParseHexBits(p + 2, end, bits);
-                break;
-            }
-            [[fallthrough]];
-        default:
-            parsed = ParseDecimalMagnitude(p, end, kMaxPositiveMagnitude, bits);
     }
-    if (parsed) value = static_cast<std::int32_t>(bits);
-    return parsed;
+    value = static_cast<std::int32_t>(bits);
+    return true;
 }
 
 std::int32_t TextToInteger(std::string_view text) {

@@ -15,6 +15,6 @@ char LetterForNumber(std::int32_t number) noexcept;
 char ComputeLetter(std::string_view text);
 
 // As ComputeLetter, but returns false instead of throwing, leaving `letter` alone.
-bool TryComputeLetter(std::string_view text, char& letter) noexcept;
+[[nodiscard]] bool TryComputeLetter(std::string_view text, char& letter) noexcept;
 
 }  // namespace checkletter

@@ -20,7 +20,7 @@ namespace checkletter {
 
 // Stores the value and returns true, or returns false and leaves `value` alone when the
 // text is not in the grammar. Never throws.
-bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept;
+[[nodiscard]] bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept;
 
 // Returns the value, or throws EConvertError with InvalidIntegerMessage(text).
 std::int32_t TextToInteger(std::string_view text);
