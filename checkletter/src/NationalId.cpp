@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EightDigits.h"
 #include "checkletter/ComputeLetter.h"
 
 namespace checkletter {
@@ -16,9 +17,19 @@ constexpr std::string_view kCountryPrefix = "ES";
 constexpr bool IsSeparator(char byte) {
     return byte == ' ' || byte == '.' || byte == '-' || byte == '/';
 }
-constexpr char UpperCase(char byte) { return byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte; }
+constexpr char UpperCase(char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
 constexpr bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 constexpr bool IsLetter(char byte) { return byte >= 'A' && byte <= 'Z'; }
+
+// A loop, not string_view::find: a call to memchr costs more than the IDs' few characters.
+constexpr bool Contains(std::string_view characters, char c) {
+    for (const char candidate : characters) {
+        if (candidate == c) return true;
+    }
+    return false;
+}
 
 bool AllDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
 
@@ -51,7 +62,7 @@ IdKind BodyKind(std::string_view body) {
         case 'M':
             return IdKind::NifM;
     }
-    return kEntityKeys.find(lead) != kEntityKeys.npos ? IdKind::Cif : IdKind::None;
+    return Contains(kEntityKeys, lead) ? IdKind::Cif : IdKind::None;
 }
 
 // Seven digits weighed alternately: the odd positions doubled, with the digits of the double
@@ -66,33 +77,45 @@ int EntityControlDigit(std::string_view digits) {
     return (10 - total % 10) % 10;
 }
 
-Expected ExpectedCheck(std::string_view body) {
+Expected PersonalExpected(IdKind kind, std::int32_t number) {
     Expected expected;
-    expected.kind = BodyKind(body);
-    const std::string_view digits = body.substr(1);
-    if (expected.kind == IdKind::Cif) {
-        const char key = body[0];
-        const int control = EntityControlDigit(digits);
-        const char digit = static_cast<char>('0' + control);
-        const char letter = kEntityControlLetters[static_cast<std::size_t>(control)];
-        const bool digitOnly = kDigitOnlyKeys.find(key) != kDigitOnlyKeys.npos;
-        if (kLetterOnlyKeys.find(key) != kLetterOnlyKeys.npos ||
-            (!digitOnly && digits.starts_with("00"))) {
-            expected.accepted[expected.acceptedSize++] = letter;
-        } else {
-            expected.accepted[expected.acceptedSize++] = digit;
-            if (!digitOnly) expected.accepted[expected.acceptedSize++] = letter;
-        }
-    } else if (expected.kind != IdKind::None) {
-        // A NIE's X, Y or Z stands for a leading 0, 1 or 2; K, L and M stand for nothing.
-        const char lead = body[0];
-        const std::int32_t leadDigit = expected.kind == IdKind::Dni   ? lead - '0'
-                                       : expected.kind == IdKind::Nie ? lead - 'X'
-                                                                      : 0;
-        expected.accepted[expected.acceptedSize++] =
-            LetterForNumber(leadDigit * 10'000'000 + DigitsValue(digits));
+    expected.kind = kind;
+    expected.accepted[expected.acceptedSize++] = LetterForNumber(number);
+    return expected;
+}
+
+Expected EntityExpected(char key, std::string_view digits) {
+    Expected expected;
+    expected.kind = IdKind::Cif;
+    const int control = EntityControlDigit(digits);
+    const char digit = static_cast<char>('0' + control);
+    const char letter = kEntityControlLetters[static_cast<std::size_t>(control)];
+    const bool digitOnly = Contains(kDigitOnlyKeys, key);
+    if (Contains(kLetterOnlyKeys, key) || (!digitOnly && digits.starts_with("00"))) {
+        expected.accepted[expected.acceptedSize++] = letter;
+    } else {
+        expected.accepted[expected.acceptedSize++] = digit;
+        if (!digitOnly) expected.accepted[expected.acceptedSize++] = letter;
     }
     return expected;
+}
+
+Expected ExpectedCheck(std::string_view body) {
+    const IdKind kind = BodyKind(body);
+    const char lead = body[0];
+    const std::string_view digits = body.substr(1);
+    switch (kind) {
+        case IdKind::None:
+            return {};
+        case IdKind::Cif:
+            return EntityExpected(lead, digits);
+        case IdKind::Dni:
+            return PersonalExpected(kind, DigitsValue(body));
+        case IdKind::Nie:  // X, Y and Z stand for a leading 0, 1 and 2
+            return PersonalExpected(kind, (lead - 'X') * 10'000'000 + DigitsValue(digits));
+        default:  // K, L and M stand for nothing
+            return PersonalExpected(kind, DigitsValue(digits));
+    }
 }
 
 // Whether a ninth character has the shape the kind takes, right or wrong.
@@ -147,43 +170,55 @@ std::string NormalizeId(std::string_view text) {
 }
 
 IdCheck CheckId(std::string_view text) noexcept {
-    // Normalized on the fly. Only the first eleven compact bytes can matter: a country
-    // prefix and nine more; past those, only the length and the kinds of bytes count.
-    char kept[kCountryPrefix.size() + sizeof IdCheck::compact_];
-    std::size_t length = 0;
-    bool onlyDigitsAndLetters = true;
-    for (const char byte : text) {
-        if (IsSeparator(byte)) continue;
-        const char upper = UpperCase(byte);
-        onlyDigitsAndLetters &= IsDigit(upper) || IsLetter(upper);
-        if (length < sizeof kept) kept[length] = upper;
-        ++length;
-    }
-    std::string_view compact(kept, std::min(length, sizeof kept));
-    if (compact.starts_with(kCountryPrefix)) {
-        compact.remove_prefix(kCountryPrefix.size());
-        length -= kCountryPrefix.size();
-    }
-
     IdCheck check;
-    if (length == sizeof check.compact_) {
+    const auto keepCompact = [&check](std::string_view compact) {
         std::copy(compact.begin(), compact.end(), check.compact_);
         check.compactSize_ = sizeof check.compact_;
+    };
+    std::string_view compact;
+    Expected expected;
+    char kept[kCountryPrefix.size() + sizeof check.compact_];
+
+    // A DNI as a clean column holds it is read in one step, its eight digits at once:
+    // BM_CheckId_vs_Plain_CompactDni in `make bench`.
+    std::uint32_t number;
+    if (text.size() == sizeof check.compact_ && IsLetter(text[8]) &&
+        TakeEightDigits(text.data(), number)) {
+        compact = text;
+        keepCompact(compact);
+        expected = PersonalExpected(IdKind::Dni, static_cast<std::int32_t>(number));
+    } else {
+        // Normalized on the fly. Only the first eleven compact bytes can matter: a country
+        // prefix and nine more; past those, only the length and the kinds of bytes count.
+        std::size_t length = 0;
+        bool anyBad = false;
+        for (const char byte : text) {
+            if (IsSeparator(byte)) continue;
+            const char upper = UpperCase(byte);
+            anyBad |= !IsDigit(upper) && !IsLetter(upper);
+            if (length < sizeof kept) kept[length] = upper;
+            ++length;
+        }
+        compact = std::string_view(kept, std::min(length, sizeof kept));
+        if (compact.starts_with(kCountryPrefix)) {
+            compact.remove_prefix(kCountryPrefix.size());
+            length -= kCountryPrefix.size();
+        }
+        if (length == sizeof check.compact_) keepCompact(compact);
+        if (anyBad) return check;
+        if (length != sizeof check.compact_) {
+            check.verdict = IdVerdict::BadLength;
+            return check;
+        }
+        expected = ExpectedCheck(compact.substr(0, 8));
+        if (expected.kind == IdKind::None || !IsCheckShape(expected.kind, compact[8])) return check;
     }
-    if (!onlyDigitsAndLetters) return check;
-    if (length != sizeof check.compact_) {
-        check.verdict = IdVerdict::BadLength;
-        return check;
-    }
-    const Expected expected = ExpectedCheck(compact.substr(0, 8));
-    const char given = compact[8];
-    if (expected.kind == IdKind::None || !IsCheckShape(expected.kind, given)) return check;
 
     check.kind = expected.kind;
     std::copy_n(expected.accepted, expected.acceptedSize, check.accepted_);
     check.acceptedSize_ = expected.acceptedSize;
-    check.verdict = check.Accepted().find(given) != std::string_view::npos ? IdVerdict::Valid
-                                                                           : IdVerdict::WrongCheck;
+    check.verdict =
+        Contains(check.Accepted(), compact[8]) ? IdVerdict::Valid : IdVerdict::WrongCheck;
     return check;
 }
 
