@@ -1,5 +1,6 @@
 #include "checkletter/ComputeLetter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,12 +67,9 @@ TEST(ComputeLetter, LetsTheConversionErrorThrough) {
     char letter = '?';
     EXPECT_FALSE(TryComputeLetter("12a", letter));
     EXPECT_EQ(letter, '?');
-    try {
-        ComputeLetter("12a");
-        ADD_FAILURE() << "no error for 12a";
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), "'12a' is not a valid integer value");
-    }
+    EXPECT_THAT([] { (void)ComputeLetter("12a"); },
+                testing::ThrowsMessage<EConvertError>(
+                    testing::StrEq("'12a' is not a valid integer value")));
 }
 
 }  // namespace

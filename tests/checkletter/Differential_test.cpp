@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
         static const std::vector<std::string> starts = {"",  "",  "-",  "+", "$",
                                                         "x", "X", "0x", "0X"};
         std::string text(static_cast<std::size_t>(Pick(0, 1) * Pick(0, 3)), ' ');
+        if (Pick(0, 4) == 0)
+            return text + starts[static_cast<std::size_t>(Pick(0, 3))] + ZeroPadded();
         text += starts[static_cast<std::size_t>(Pick(0, int(starts.size()) - 1))];
         text += Pick(0, 1) ? Digits("0123456789") : Piece();
         if (Pick(0, 2) == 0)
@@ -38,6 +41,21 @@ private:
         const int length = Pick(1, 12);
         for (int i = 0; i < length; ++i) digits += alphabet[Pick(0, int(alphabet.size()) - 1)];
         return digits;
+    }
+
+    // A number near a limit or a chunk boundary, padded with zeros to 13 to 24 digits, so
+    // that it is read in eight-digit chunks and then byte by byte.
+    std::string ZeroPadded() {
+        static const std::vector<std::int64_t> near = {0,          99999999,   100000000,
+                                                       2147483647, 2147483648, 4294967295};
+        const std::int64_t nearby =
+            near[static_cast<std::size_t>(Pick(0, int(near.size()) - 1))] + Pick(-2, 2);
+        const std::uint64_t number =
+            Pick(0, 1) ? static_cast<std::uint64_t>(std::max<std::int64_t>(nearby, 0))
+                       : std::uniform_int_distribution<std::uint64_t>(0, 4294967296)(random_);
+        const std::string digits = std::to_string(number);
+        const std::size_t length = static_cast<std::size_t>(Pick(13, 24));
+        return std::string(length > digits.size() ? length - digits.size() : 0, '0') + digits;
     }
 
     std::string Piece() {
