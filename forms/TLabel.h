@@ -7,7 +7,8 @@
 
 namespace forms {
 
-// Static text, shown as typed (never as markup).
+// Static text, shown as typed (never as markup). A caption set while the form is shown
+// is announced to screen readers.
 class TLabel : public TControl {
 public:
     explicit TLabel(TForm& owner);

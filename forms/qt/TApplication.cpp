@@ -1,19 +1,76 @@
 #include "forms/TApplication.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "forms/ApplicationTitle.h"
 #include "forms/qt/QtText.h"
 
 namespace forms {
+namespace {
+
+// A descriptor left closed by the caller would be taken by the next file opened, the
+// display connection say, and the toolkit's messages would be written into it.
+void OpenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDWR) != fd) std::_Exit(1);
+    }
+}
+
+// Why no display could be opened, in the user's terms.
+std::string DisplayProblem() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return std::string("QT_QPA_PLATFORM=") + platform + " cannot start";
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return std::string("no X server answers at DISPLAY=") + display;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return std::string("WAYLAND_DISPLAY=") + wayland + " cannot be used";
+    return "DISPLAY is not set";
+}
+
+// While the toolkit starts, its messages are held back: when it fails for want of a
+// display, it explains in several lines (advising a reinstall) and aborts with a core
+// dump. Instead the user reads one line, and the program exits with status 1.
+const char* startingProgram = nullptr;
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages.emplace_back(type, message);
+        return;
+    }
+    std::fprintf(stderr, "%s: cannot open a display (%s)\n", startingProgram,
+                 DisplayProblem().c_str());
+    std::_Exit(1);
+}
+
+std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    startingProgram = slash ? slash + 1 : argc > 0 ? argv[0] : "letra-dni";
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    auto toolkit = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const auto& [type, message] : heldMessages) previous(type, {}, message);
+    heldMessages.clear();
+    return toolkit;
+}
+
+}  // namespace
 
 struct TApplication::Peer {
-    Peer(int& argc, char** argv) : toolkit(argc, argv) {}
-    QApplication toolkit;
+    std::unique_ptr<QApplication> toolkit;
 };
 
-TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer>(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer>()) {
+    OpenClosedStandardStreams();
+    peer_->toolkit = StartToolkit(argc, argv);
     Application = this;
 }
 

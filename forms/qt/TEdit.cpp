@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
 
 #include "forms/TApplication.h"
@@ -10,12 +12,42 @@
 namespace forms {
 namespace {
 
+// What a paste or a drop leaves in the field: its first line only, ended by a zero
+// character too, as in the platform's single-line field. So the field never holds a line
+// break or a zero.
+class FirstLineOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override {
+        for (qsizetype cut = FirstBreak(text); cut < text.size(); cut = FirstBreak(text)) {
+            // The text just inserted ends at the cursor; what follows it was there before.
+            if (cut < cursor) {
+                text.remove(cut, cursor - cut);
+                cursor = static_cast<int>(cut);
+            } else {
+                text.truncate(cut);
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    static qsizetype FirstBreak(const QString& text) {
+        const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull();
+        });
+        return end - text.begin();
+    }
+};
+
 // Hands each typed character to the owner's OnKeyPress before the line edit sees it.
 class EditWidget : public QLineEdit {
 public:
     EditWidget(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
         // Qt's own default would cut long pastes at 32767 characters.
         setMaxLength(std::numeric_limits<int>::max());
+        setValidator(new FirstLineOnly(this));
     }
 
 protected:

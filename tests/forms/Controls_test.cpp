@@ -141,6 +141,42 @@ TEST_F(Controls, FieldTakesAMegabytePasteWhole) {
     EXPECT_EQ(form_.edit->Text().size(), std::size_t{1} << 20);
 }
 
+struct PasteCase {
+    QString before;  // the field's text, with "|" where the cursor is
+    QString pasted;
+    std::string after;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << '"' << QString(c.pasted).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString()
+        << '"';
+}
+
+class Paste : public Controls, public testing::WithParamInterface<PasteCase> {};
+
+// As in the platform's single-line field: a paste keeps its first line, and a zero
+// character ends it.
+TEST_P(Paste, KeepsTheFirstLineOnly) {
+    const QString before = GetParam().before;
+    Field()->setText(QString(before).remove(QLatin1Char('|')));
+    Field()->setCursorPosition(static_cast<int>(before.indexOf(QLatin1Char('|'))));
+    QApplication::clipboard()->setText(GetParam().pasted);
+    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form_.edit->Text(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Paste,
+                         testing::ValuesIn(std::vector<PasteCase>{
+                             {"|", "12345678\n", "12345678"},
+                             {"|", "12345678\r\n", "12345678"},
+                             {"|", "12345678\nmore\nlines", "12345678"},
+                             {"|", "12345678\rmore", "12345678"},
+                             {"|", QString::fromUtf16(u"12345678\0abc", 12), "12345678"},
+                             {"|", "\n12345678", ""},
+                             {"a|b", "12\n34", "a12b"},
+                             {"ab|", "12", "ab12"},
+                         }));
+
 TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     form_.label->SetAutoSize(false);
     form_.label->SetCaption("a caption far wider than forty pixels");

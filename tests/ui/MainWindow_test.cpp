@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
@@ -21,6 +22,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
+
+std::string MainWindowTitle() { return forms::WindowOf(*Form1)->windowTitle().toStdString(); }
 
 // The real main window, shown and active, with the field focused as at start-up.
 class MainWindow : public testing::Test {
@@ -59,25 +62,54 @@ private:
     std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(MainWindow, IsLaidOutAsDrawn) {
-    QWidget* window = Window();
-    EXPECT_EQ(window->windowTitle(), "Form1");
-    EXPECT_EQ(window->pos(), QPoint(192, 107));
-    EXPECT_EQ(window->size(), QSize(180, 76));
-    EXPECT_EQ(Form1->Label1->Caption(), "N\xC3\xBAmero DNI:");
-    EXPECT_EQ(Result(), "Letra:");
-    EXPECT_EQ(Form1->Button1->Caption(), "Buscar");
-    EXPECT_EQ(Form1->Edit1->Text(), "");
-    EXPECT_EQ(Window()->font().pixelSize(), 11);
+// The window as it was drawn: each element's text and its place, the window's in screen
+// coordinates with its client size, the controls' in the client area.
+struct Drawn {
+    std::string name;
+    std::function<std::string()> text;
+    std::function<QWidget*()> widget;
+    QRect rect;
+    bool fixedSize = true;  // Label1's size follows its text
+};
 
-    struct Bounds {
-        forms::TControl* control;
-        QRect rect;
+std::vector<Drawn> DrawnLayout() {
+    return {
+        {"Form1",
+         [] { return MainWindowTitle(); },
+         [] { return forms::WindowOf(*Form1); },
+         {192, 107, 180, 76}},
+        {"Label1",
+         [] { return Form1->Label1->Caption(); },
+         [] { return forms::WidgetOf(*Form1->Label1); },
+         {8, 11, 62, 13},
+         false},
+        {"Edit1",
+         [] { return Form1->Edit1->Text(); },
+         [] { return forms::WidgetOf(*Form1->Edit1); },
+         {80, 8, 89, 21}},
+        {"Label2",
+         [] { return Form1->Label2->Caption(); },
+         [] { return forms::WidgetOf(*Form1->Label2); },
+         {8, 48, 65, 17}},
+        {"Button1",
+         [] { return Form1->Button1->Caption(); },
+         [] { return forms::WidgetOf(*Form1->Button1); },
+         {80, 40, 89, 25}},
     };
-    for (const auto& [control, rect] :
-         {Bounds{Form1->Label2, {8, 48, 65, 17}}, Bounds{Form1->Edit1, {80, 8, 89, 21}},
-          Bounds{Form1->Button1, {80, 40, 89, 25}}}) {
-        EXPECT_EQ(forms::WidgetOf(*control)->geometry(), rect);
+}
+
+TEST_F(MainWindow, IsLaidOutAsDrawn) {
+    const std::map<std::string, std::string> texts = {{"Form1", "Form1"},
+                                                      {"Label1", "N\xC3\xBAmero DNI:"},
+                                                      {"Edit1", ""},
+                                                      {"Label2", "Letra:"},
+                                                      {"Button1", "Buscar"}};
+    for (const Drawn& element : DrawnLayout()) {
+        EXPECT_EQ(element.text(), texts.at(element.name)) << element.name;
+        const QWidget* widget = element.widget();
+        EXPECT_EQ(widget->pos(), element.rect.topLeft()) << element.name;
+        if (element.fixedSize) EXPECT_EQ(widget->size(), element.rect.size()) << element.name;
+        EXPECT_EQ(widget->font().pixelSize(), 11) << element.name;
     }
 }
 
@@ -148,7 +180,7 @@ class InvalidText : public MainWindow, public testing::WithParamInterface<QStrin
 
 TEST_P(InvalidText, IsReportedInTheErrorBoxAndLeavesTheResult) {
     const QString typed = GetParam();
-    const QString expected = "'" + typed + "' is not a valid integer value.";
+    const QString expected = "'\u2068" + typed + "\u2069' is not a valid integer value.";
     for (const std::string before : {"Letra:", "Letra:  Z"}) {
         if (before != "Letra:") Enter("12345678");
         for (const auto& boxes : {Enter(typed), Click(typed)}) {
@@ -216,19 +248,45 @@ TEST_F(MainWindow, ResizingMovesNothing) {
         EXPECT_EQ(forms::WidgetOf(*c)->geometry(), before[i++]);
 }
 
-TEST_F(MainWindow, AMegabytePasteIsReportedWholeInABoxThatFitsTheScreen) {
+TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
     Enter("12345678");
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('9')));
     Field()->clear();
     QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
     const auto boxes = ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].text.size(), (1 << 20) + 32);
+    const QString nines(32, QLatin1Char('9'));
+    EXPECT_EQ(boxes[0].text, "'\u2068" + nines + "\u2069 \u2026 " +
+                                 QString::number((1 << 20) - 64) +
+                                 " characters left out \u2026 \u2068" + nines +
+                                 "\u2069' is not a valid integer value.");
     EXPECT_TRUE(boxes[0].screen.contains(boxes[0].geometry))
         << "box " << boxes[0].geometry.width() << "x" << boxes[0].geometry.height();
+    EXPECT_TRUE(boxes[0].geometry.contains(boxes[0].okButton));
     EXPECT_EQ(Result(), "Letra:  Z");
     EXPECT_TRUE(Enter("1").empty());
     EXPECT_EQ(Result(), "Letra:  R");
+}
+
+TEST_F(MainWindow, KeypadEnterLooksUpWhateverTextItCarries) {
+    for (const QString text : {"\r", "\n"}) {
+        Form1->Label2->SetCaption("Letra:");
+        Type("12345678");
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Enter, text, Qt::KeypadModifier);
+        EXPECT_EQ(Result(), "Letra:  Z") << "keypad Enter with text " << int(text[0].unicode());
+    }
+}
+
+// Screen readers speak a change of the focused control's description: each answer is put
+// there, and the focus stays in the field. (The end-to-end test hears the events.)
+TEST_F(MainWindow, EachAnswerBecomesTheFocusedControlsDescription) {
+    Enter("12345678");
+    EXPECT_EQ(QApplication::focusWidget(), Field());
+    EXPECT_EQ(Field()->accessibleDescription(), "Letra:  Z");
+    Click("1");
+    EXPECT_EQ(Button()->accessibleDescription(), "Letra:  R");
+    EXPECT_EQ(Enter("12a").size(), 1);
+    EXPECT_EQ(Field()->accessibleDescription(), "Letra:  Z") << "an error is no answer";
 }
 
 }  // namespace

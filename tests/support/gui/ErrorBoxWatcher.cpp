@@ -1,10 +1,10 @@
 #include "ErrorBoxWatcher.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -22,6 +22,25 @@ bool ShowsStopIcon(QDialog* box) {
     return !shown.isNull() && shown.toImage() == stop.toImage();
 }
 
+bool HasButton(QAccessibleInterface* node) {
+    if (node->role() == QAccessible::PushButton) return true;
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (HasButton(node->child(i))) return true;
+    }
+    return false;
+}
+
+// Whether a screen reader walking the box meets the message before the OK button.
+bool MessageBeforeButton(QDialog* box, const QString& message) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child->text(QAccessible::Name) == message) return true;
+        if (HasButton(child)) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>& action) {
@@ -32,17 +51,22 @@ QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>&
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         Seen record;
-        if (auto* view = box->findChild<QPlainTextEdit*>()) {
-            record.text = view->toPlainText();
-        } else {
-            for (QLabel* label : box->findChildren<QLabel*>()) record.text += label->text();
+        if (auto* message = box->findChild<QLabel*>(QStringLiteral("errorMessage"))) {
+            record.text = message->text();
+            record.font = message->font();
+            record.textWidth = message->width();
         }
         record.title = box->windowTitle();
         record.stopIcon = ShowsStopIcon(box);
-        for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
             record.buttons << button->text();
+            record.okButton = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        }
         record.geometry = box->frameGeometry();
         record.screen = box->screen()->availableGeometry();
+        record.alertRole =
+            QAccessible::queryAccessibleInterface(box)->role() == QAccessible::AlertMessage;
+        record.messageBeforeButton = MessageBeforeButton(box, record.text);
         seen.push_back(record);
         QTest::keyClick(box, Qt::Key_Return);
     });

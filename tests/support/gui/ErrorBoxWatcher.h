@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,11 @@ public:
         QStringList buttons;
         QRect geometry;
         QRect screen;
+        QRect okButton;  // in screen coordinates
+        QFont font;      // the message's
+        int textWidth = 0;
+        bool alertRole = false;            // for screen readers, as a standard message box
+        bool messageBeforeButton = false;  // in the accessibility tree
     };
 
     // Runs `action`; every box it opens is recorded and closed.
