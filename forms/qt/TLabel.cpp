@@ -1,7 +1,6 @@
 #include "forms/TLabel.h"
 
-#include <QAccessible>
-#include <QApplication>
+#include <QAccessibleWidget>
 #include <QLabel>
 
 #include "forms/qt/Peers.h"
@@ -10,18 +9,32 @@
 namespace forms {
 namespace {
 
-// Screen readers ignore a label that changes away from the focus, but speak the focused
-// control's description when it changes (Orca does, with the new text as the event's
-// data). The event goes out even when the text is unchanged: every answer is spoken.
-void Announce(const QString& text) {
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused) return;
-    if (focused->accessibleDescription() == text) {
-        QAccessibleEvent changed(focused, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    } else {
-        focused->setAccessibleDescription(text);
+constexpr char kAnnouncerName[] = "formsAnnouncer";
+
+// Screen readers ignore a label that changes away from the focus. Orca speaks an object
+// with the notification role when it is shown ("notification Letra: Z"), wherever the
+// focus is; Qt 6.4 sends name and description changes without the new text, so Orca
+// cannot speak those. So each form has an empty, unseen notification object, shown anew
+// with each announcement as its name.
+QAccessibleInterface* AnnouncerAccessibility(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget || widget->objectName() != QLatin1String(kAnnouncerName)) return nullptr;
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+}
+
+void Announce(QWidget* window, const QString& text) {
+    static const bool factoryInstalled =
+        (QAccessible::installFactory(AnnouncerAccessibility), true);
+    (void)factoryInstalled;
+    auto* announcer = window->findChild<QWidget*>(QLatin1String(kAnnouncerName));
+    if (!announcer) {
+        announcer = new QWidget(window);
+        announcer->setObjectName(QLatin1String(kAnnouncerName));
+        announcer->setGeometry(0, 0, 0, 0);
     }
+    announcer->hide();
+    announcer->setAccessibleName(text);
+    announcer->show();
 }
 
 }  // namespace
@@ -38,7 +51,7 @@ void TLabel::SetCaption(std::string_view caption) {
     auto* label = WidgetOf<QLabel>(*this);
     label->setText(ToQString(caption));
     if (autoSize_) label->adjustSize();
-    if (label->isVisible()) Announce(label->text());
+    if (label->isVisible()) Announce(label->window(), label->text());
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Drives the built letra-dni in a real X server, as a person and a screen reader would.
 
-Starts its own Xvfb, session bus and accessibility bus; types and clicks with xdotool;
-reads every result back through the accessibility tree (AT-SPI); saves a screenshot.
-Usage: window_e2e.py PATH_TO_LETRA_DNI SCREENSHOT.png
+Runs on a private X server (scripts/with-private-x.sh); starts its own session bus and
+accessibility bus; types with xdotool and clicks where the accessibility tree (AT-SPI) says
+a control is; reads every result back through that tree and hears the events a screen
+reader hears; saves a screenshot.
+Usage: with-private-x.sh window_e2e.py PATH_TO_LETRA_DNI SCREENSHOT.png
 Exit status 77 (skipped) when a tool is missing, except in CI, where that is a failure.
 """
 import os
@@ -15,7 +17,7 @@ import tempfile
 import time
 
 SKIP = 77
-REQUIRED = ["Xvfb", "xdotool", "dbus-daemon", "dbus-send", "import", "xdpyinfo"]
+REQUIRED = ["xdotool", "dbus-daemon", "dbus-send", "import"]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
@@ -54,18 +56,6 @@ class Session:
     def run(self, *args):
         return subprocess.run(args, env=self.env, check=True, capture_output=True, text=True).stdout
 
-    def start_x_server(self):
-        for number in range(150, 250):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            display = f":{number}"
-            self.start(["Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.env["DISPLAY"] = display
-            if wait_until(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0):
-                return
-        sys.exit("FAIL: could not start Xvfb")
-
     def start_buses(self):
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, text=True)
@@ -77,9 +67,18 @@ class Session:
                                                     "XDG_RUNTIME_DIR")})
 
 
+def pump_events():
+    """Delivers the accessibility events that have arrived to their listeners."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_until(condition, timeout=15.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
+        pump_events()
         try:
             result = condition()
             if result:
@@ -127,9 +126,10 @@ def main():
     if missing:
         fail_or_skip("missing " + ", ".join(missing))
 
+    if not os.environ.get("DISPLAY"):
+        sys.exit("FAIL: run me under scripts/with-private-x.sh")
     session = Session()
     try:
-        session.start_x_server()
         session.start_buses()
         import pyatspi
 
@@ -159,40 +159,63 @@ def main():
         window = session.run("xdotool", "search", "--onlyvisible", "--name", "^Form1$").split()[0]
         session.run("xdotool", "windowfocus", "--sync", window)
 
-        def click(x, y):
-            """Clicks at a point of the window's client area (there is no frame here)."""
-            session.run("xdotool", "mousemove", str(192 + x), str(107 + y), "click", "1")
+        def click(control):
+            """Clicks the middle of a control, where the accessibility tree says it is."""
+            x, y, width, height = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            session.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                        "click", "1")
 
         def retype(text):
-            click(80 + 44, 8 + 10)  # into the field
+            click(field)
             session.run("xdotool", "key", "ctrl+a", "BackSpace")
             session.run("xdotool", "type", "--delay", "30", text)
+
+        # What a screen reader hears without moving the focus: Orca speaks an object with
+        # the notification role when it is shown.
+        shown = []
+        pyatspi.Registry.registerEventListener(
+            lambda event: shown.append((event.source.getRoleName(), event.source.name))
+            if event.detail1 else None, "object:state-changed:showing")
+
+        def announced_in_field(text):
+            return ("notification", text) in shown \
+                and field.getState().contains(pyatspi.STATE_FOCUSED)
 
         check(wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED)),
               "the field has the keyboard focus at start")
         session.run("xdotool", "type", "--delay", "30", "12345678")
         session.run("xdotool", "key", "Return")
         check(wait_until(lambda: result.name == "Letra:  Z"), "Enter on 12345678 shows 'Letra:  Z'")
+        check(wait_until(lambda: announced_in_field("Letra:  Z")),
+              "a notification announces 'Letra:  Z' while the field keeps the focus")
+        shown.clear()
+        session.run("xdotool", "key", "Return")
+        check(wait_until(lambda: announced_in_field("Letra:  Z")), "the same answer again is announced again")
 
         retype("1")
-        click(80 + 44, 40 + 12)  # the button's centre
+        click(button)
         check(wait_until(lambda: result.name == "Letra:  R"), "clicking 'Buscar' on 1 shows 'Letra:  R'")
         session.run("import", "-window", window, screenshot)
         print(f"screenshot: {screenshot}")
 
         retype("12a")
         session.run("xdotool", "key", "Return")
-        box = wait_until(lambda: find(app, "dialog"))
-        check(box is not None, "an invalid number opens the error box")
+        box = wait_until(lambda: find(app, "alert"))
+        check(box is not None, "an invalid number opens the error box, announced as an alert")
         title = title_for(program)
         check(box.name == title, f"the box is titled with the application title {title!r}")
-        message = find(box, "label", "'12a' is not a valid integer value.")
+        message = find(box, "label", "'\u206812a\u2069' is not a valid integer value.")
         check(message is not None, "the box says '12a' is not a valid integer value.")
-        check(find(box, "push button", "OK") is not None, "the box has an OK button")
+        ok = find(box, "push button", "OK")
+        check(ok is not None, "the box has an OK button")
+        order = [box.getChildAtIndex(i) for i in range(box.childCount)]
+        check(message in order and order.index(message) < next(
+            i for i, child in enumerate(order) if child == ok or find(child, "push button", "OK")),
+              "a screen reader meets the message before the button")
         box_window = session.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()[0]
         session.run("xdotool", "windowfocus", "--sync", box_window)
         session.run("xdotool", "key", "Return")
-        check(wait_until(lambda: find(app, "dialog") is None), "Enter closes the box")
+        check(wait_until(lambda: find(app, "alert") is None), "Enter closes the box")
         check(result.name == "Letra:  R", "the result label keeps the last letter")
 
         session.run("xdotool", "windowfocus", "--sync", window)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -277,16 +278,28 @@ TEST_F(MainWindow, KeypadEnterLooksUpWhateverTextItCarries) {
     }
 }
 
-// Screen readers speak a change of the focused control's description: each answer is put
-// there, and the focus stays in the field. (The end-to-end test hears the events.)
-TEST_F(MainWindow, EachAnswerBecomesTheFocusedControlsDescription) {
-    Enter("12345678");
-    EXPECT_EQ(QApplication::focusWidget(), Field());
-    EXPECT_EQ(Field()->accessibleDescription(), "Letra:  Z");
-    Click("1");
-    EXPECT_EQ(Button()->accessibleDescription(), "Letra:  R");
+// Orca speaks an object with the notification role when it is shown, without moving the
+// focus: each answer is announced by one, and the focus stays in the field. (The
+// end-to-end test hears the events.)
+TEST_F(MainWindow, EachAnswerIsAnnouncedByANotificationWhileTheFocusStays) {
+    const auto announcer = [] {
+        for (QWidget* child : Window()->findChildren<QWidget*>()) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(child);
+            if (node && node->role() == QAccessible::Notification) return child;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (const auto& [typed, answer] : {std::pair{"12345678", "Letra:  Z"}, {"1", "Letra:  R"}}) {
+        Enter(typed);
+        ASSERT_NE(announcer(), nullptr);
+        EXPECT_TRUE(announcer()->isVisible());
+        EXPECT_EQ(announcer()->accessibleName(), answer);
+        EXPECT_EQ(QApplication::focusWidget(), Field());
+    }
+    announcer()->hide();
     EXPECT_EQ(Enter("12a").size(), 1);
-    EXPECT_EQ(Field()->accessibleDescription(), "Letra:  Z") << "an error is no answer";
+    EXPECT_FALSE(announcer()->isVisible()) << "an error is no answer";
+    EXPECT_EQ(announcer()->size(), QSize(0, 0)) << "it is never seen";
 }
 
 }  // namespace
