@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "ByTurns.h"
+#include "bench/ByTurns.h"
 #include "checkletter/ComputeLetter.h"
 #include "support/RunProcess.h"
 

@@ -17,7 +17,7 @@
 #include <system_error>
 #include <thread>
 
-#include "ByTurns.h"
+#include "bench/ByTurns.h"
 #include "support/RunProcess.h"
 
 namespace {
