@@ -1,13 +1,14 @@
 # The README's commands. Everything a fresh Debian 12 machine lacks is installed first.
 BUILD       := build
 SAN_BUILD   := build-san
+WIN_BUILD   := build-win
 FUZZ_SECONDS ?= 60
 
 CMAKE_GEN := -G Ninja
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build sanitize-build test bench run fuzz install package clean
+.PHONY: all deps build sanitize-build windows test bench run fuzz install package clean
 
 all: build
 
@@ -24,9 +25,18 @@ sanitize-build: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DLETRA_DNI_SANITIZE=ON -DLETRA_DNI_FUZZ=ON -DLETRA_DNI_BENCH=OFF
 	cmake --build $(SAN_BUILD)
 
-test: build sanitize-build
+# The Windows programs and their zip, cross-compiled; their tests run under Wine. The
+# companion's are compared with the Linux build's.
+windows: deps
+	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DLETRA_DNI_BENCH=OFF \
+	  -DLETRA_DNI_LINUX_CLI=$(CURDIR)/$(BUILD)/cli/letra-dni-cli
+	cmake --build $(WIN_BUILD)
+
+test: build sanitize-build windows
 	ctest --test-dir $(BUILD) --output-on-failure
 	ctest --test-dir $(SAN_BUILD) --output-on-failure
+	ctest --test-dir $(WIN_BUILD) --output-on-failure
 
 bench: build
 	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench
@@ -46,4 +56,4 @@ package: build
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD)

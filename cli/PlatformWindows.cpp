@@ -1,0 +1,85 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+
+#include "cli/Platform.h"
+
+// The standard streams are read and written through their handles, never through the C
+// library's text mode: bytes go through unchanged, so output lines end in "\n" and a
+// CRLF input line reaches the line reader whole.
+namespace cli::platform {
+namespace {
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+bool IsOpen(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    return handle != INVALID_HANDLE_VALUE && handle != reinterpret_cast<HANDLE>(-2);
+}
+
+// The messages the POSIX build gives for the same failures.
+std::error_code ErrorOf(DWORD failure) {
+    switch (failure) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+        return {EPIPE, std::generic_category()};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return {ENOSPC, std::generic_category()};
+    case ERROR_ACCESS_DENIED:
+        return {EACCES, std::generic_category()};
+    case ERROR_INVALID_HANDLE:
+        return {EBADF, std::generic_category()};
+    default:
+        return {EIO, std::generic_category()};
+    }
+}
+
+}  // namespace
+
+void OpenClosedStandardStreams() {
+    for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
+        if (IsOpen(fd)) continue;
+        const int opened = ::_open("NUL", (fd == kStandardInput ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+        if (opened < 0 || (opened != fd && ::_dup2(opened, fd) != 0)) ::_exit(2);
+        if (opened != fd) ::_close(opened);
+    }
+}
+
+// A console, not merely a character device: NUL is one too.
+bool IsTerminal(int fd) {
+    DWORD mode = 0;
+    return IsOpen(fd) && GetFileType(HandleOf(fd)) == FILE_TYPE_CHAR &&
+           GetConsoleMode(HandleOf(fd), &mode);
+}
+
+// A console shows the bytes in its own code page; a file or pipe gets the system's.
+bool CharsetIsUtf8() {
+    return (IsTerminal(kStandardError) ? GetConsoleOutputCP() : GetACP()) == CP_UTF8;
+}
+
+ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
+    DWORD count = 0;
+    const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+    if (ReadFile(HandleOf(fd), buffer, wanted, &count, nullptr)) return {count, {}};
+    const DWORD failure = GetLastError();
+    // The writing end of a pipe was closed: the end of the input.
+    if (failure == ERROR_BROKEN_PIPE) return {0, {}};
+    return {0, ErrorOf(failure)};
+}
+
+std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+        if (!WriteFile(HandleOf(fd), bytes, chunk, &written, nullptr)) return ErrorOf(GetLastError());
+        bytes += written;
+        size -= written;
+    }
+    return {};
+}
+
+}  // namespace cli::platform

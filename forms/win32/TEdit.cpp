@@ -1,0 +1,70 @@
+#include "forms/TEdit.h"
+
+// commctrl.h needs windows.h first.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include "forms/win32/Guarded.h"
+#include "forms/win32/Peers.h"
+#include "forms/win32/Win32Text.h"
+
+namespace forms {
+namespace {
+
+void ForwardCharacter(HWND handle, char32_t key, LPARAM lParam) {
+    if (key > 0xFFFF) {
+        key -= 0x10000;
+        DefSubclassProc(handle, WM_CHAR, 0xD800 + (key >> 10), lParam);
+        DefSubclassProc(handle, WM_CHAR, 0xDC00 + (key & 0x3FF), lParam);
+    } else {
+        DefSubclassProc(handle, WM_CHAR, key, lParam);
+    }
+}
+
+// A typed character reaches OnKeyPress before the field: the handler may change it or,
+// with 0, swallow it. A character beyond the first 65536 comes as two messages, and the
+// handler sees it once, whole.
+LRESULT TypedCharacter(TEdit& edit, HWND handle, WPARAM unit, LPARAM lParam) {
+    TControl::Peer& peer = edit.GetPeer();
+    if (IS_HIGH_SURROGATE(unit)) {
+        peer.pendingHighSurrogate = static_cast<wchar_t>(unit);
+        return 0;
+    }
+    char32_t key = static_cast<char32_t>(unit);
+    if (IS_LOW_SURROGATE(unit) && peer.pendingHighSurrogate) {
+        key = 0x10000 + ((char32_t{peer.pendingHighSurrogate} - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    peer.pendingHighSurrogate = 0;
+    if (edit.OnKeyPress &&
+        !Application->Dispatch([&edit, &key] { edit.OnKeyPress(&edit, key); })) {
+        return 0;  // the error ends the handling of the key
+    }
+    if (key != 0) ForwardCharacter(handle, key, lParam);
+    return 0;
+}
+
+LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR, DWORD_PTR reference) {
+    auto& edit = *reinterpret_cast<TEdit*>(reference);
+    if (message == WM_CHAR) {
+        return Guarded([&] { return TypedCharacter(edit, handle, wParam, lParam); });
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(handle, EditProcedure, 0);
+    return DefSubclassProc(handle, message, wParam, lParam);
+}
+
+}  // namespace
+
+// ES_AUTOHSCROLL: one line that scrolls. The limit goes to the system's largest.
+TEdit::TEdit(TForm& owner)
+    : TControl(owner, MakeControlPeer(owner, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                                      WS_EX_CLIENTEDGE)) {
+    SendMessageW(GetPeer().handle, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(GetPeer().handle, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+std::string TEdit::Text() const { return TextOf(GetPeer().handle); }
+
+}  // namespace forms

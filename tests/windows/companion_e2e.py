@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""letra-dni-cli.exe under Wine answers exactly as the Linux build does: the same standard
+output and standard error, byte for byte, and the same exit status, for each case below.
+
+Runs inside a private Wine prefix. Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI
+"""
+import os
+import subprocess
+import sys
+
+WINDOWS_CLI, LINUX_CLI = sys.argv[1:3]
+
+# (what it shows, arguments, standard input)
+CASES = [
+    ("numbers as arguments", ["12345678", "-5", "$1F", "0x1f", "2147483647"], None),
+    ("an invalid argument among valid ones", ["12345678", "12a", "", "7"], None),
+    ("lines with LF", [], b"12345678\n12a\n\n-1\n"),
+    ("lines with CRLF", [], b"12345678\r\n12a\r\n\r\n$FFFFFFFF\r\n"),
+    ("a last line with no line end", [], b"22\n23"),
+    ("no input at all", [], b""),
+    ("control and non-ASCII bytes in an invalid line", [], b"1\x01\x7f2\n\xc3\x91\n"),
+    ("a long valid line and a long invalid one", [], b" " * 100000 + b"5\n" + b"9" * 70000 + b"\n"),
+    ("--help", ["--help"], None),
+    ("--version", ["--version"], None),
+    ("an unknown option", ["--bogus"], None),
+    ("-- ends the options", ["--", "--5", "-5"], None),
+]
+
+
+def run(command, arguments, data):
+    completed = subprocess.run(command + arguments, input=data if data is not None else b"",
+                               capture_output=True, timeout=60,
+                               env={**os.environ, "LC_ALL": "C"})
+    return completed.returncode, completed.stdout, completed.stderr
+
+
+failures = 0
+for what, arguments, data in CASES:
+    linux = run([LINUX_CLI], arguments, data)
+    windows = run(["wine", WINDOWS_CLI], arguments, data)
+    for name, index in (("exit status", 0), ("standard output", 1), ("standard error", 2)):
+        if windows[index] != linux[index]:
+            failures += 1
+            print(f"FAIL {what}: {name} differs\n  Linux:   {linux[index]!r:.300}\n"
+                  f"  Windows: {windows[index]!r:.300}")
+    if windows == linux:
+        print(f"ok   {what}")
+print(f"{failures} differences" if failures else "the same answers on both systems")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""The Windows build as a new user meets it: the built .exe under Wine, real keys and clicks
+from xdotool, and the project's own probe reading the windows from inside Wine.
+
+Runs inside a private X server and Wine prefix with a virtual desktop (see
+tests/windows/CMakeLists.txt). Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, PROBE, SCREENSHOT = sys.argv[1:4]
+
+WS_SYSMENU, WS_THICKFRAME = 0x00080000, 0x00040000
+WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
+ES_MULTILINE, ES_AUTOHSCROLL, BS_TYPEMASK, BS_PUSHBUTTON = 0x0004, 0x0080, 0x000F, 0x0000
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def probe():
+    # A probe that starts while Wine is busy may stall; the next one goes through.
+    for _ in range(3):
+        try:
+            out = subprocess.run(["wine", PROBE], capture_output=True, text=True,
+                                 timeout=20).stdout
+            return json.loads(out.strip().splitlines()[-1])
+        except (subprocess.TimeoutExpired, ValueError, IndexError) as failure:
+            print(f"probe failed ({failure}); trying again", flush=True)
+    raise RuntimeError("the probe never answered")
+
+
+def wait_for(condition, what, timeout=30.0):
+    """Probes until condition(state) holds; returns the last state."""
+    deadline = time.monotonic() + timeout
+    while True:
+        state = probe()
+        if condition(state):
+            return state
+        if time.monotonic() > deadline:
+            print(f"timed out waiting for {what}; last state: {json.dumps(state)}")
+            return state
+        time.sleep(0.2)
+
+
+def form(state):
+    return state["forms"][0] if state["forms"] else None
+
+
+def control(state, index):
+    return form(state)["controls"][index]
+
+
+def named(state, text_class):
+    """The form's controls by role: its labels, field and button, in window order."""
+    controls = form(state)["controls"]
+    statics = [c for c in controls if c["class"].lower() == "static"]
+    return {
+        "Label1": statics[0],
+        "Label2": statics[1],
+        "Edit1": next(c for c in controls if c["class"].lower() == "edit"),
+        "Button1": next(c for c in controls if c["class"].lower() == "button"),
+    }[text_class]
+
+
+def result(state):
+    return named(state, "Label2")["text"]
+
+
+def field(state):
+    return named(state, "Edit1")["text"]
+
+
+def focused(state):
+    return next((c["class"].lower() for c in form(state)["controls"] if c["focused"]), None)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def start(path):
+    program = subprocess.Popen(["wine", path], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    state = wait_for(lambda s: form(s) is not None and focused(s) == "edit",
+                     "the window with the focus in its field", timeout=60)
+    # Wine gives the X focus to the active window itself, inside its desktop.
+    return program, state
+
+
+def close_with_alt_f4(program, name):
+    xdotool("key", "alt+F4")
+    try:
+        code = program.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        code = None
+    check(code == 0, f"{name}: Alt+F4 ends the program with status 0 (status {code})")
+    check(form(probe()) is None, f"{name}: no window is left")
+
+
+def box_shown(state):
+    return bool(state["boxes"])
+
+
+def box_gone(state):
+    return not state["boxes"] and form(state) is not None
+
+
+def type_and_enter(text):
+    if text:
+        xdotool("type", "--delay", "20", text)
+    xdotool("key", "Return")
+
+
+def replace_field(text):
+    # Entered from the keyboard, the field has its whole text selected.
+    xdotool("key", *(["Tab"] if focused(probe()) == "edit" else []), "shift+Tab")
+    wait_for(lambda s: focused(s) == "edit", "the focus in the field")
+    xdotool("type", "--delay", "20", text)
+
+
+def check_layout(state):
+    window = form(state)
+    check(window["title"] == "Form1", f"title is Form1 ({window['title']!r})")
+    check(window["frame"][:2] == [192, 107], f"frame at (192, 107) ({window['frame'][:2]})")
+    check(window["client"][2:] == [180, 76], f"client area 180x76 ({window['client'][2:]})")
+    style = window["style"]
+    check(all(style & bit for bit in (WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX)),
+          "the window is sizeable, with a system menu, minimize and maximize")
+    classes = [c["class"].lower() for c in window["controls"]]
+    check(classes[:2] == ["static", "edit"], f"the label comes right before the field {classes}")
+    label1, edit1 = named(state, "Label1"), named(state, "Edit1")
+    label2, button1 = named(state, "Label2"), named(state, "Button1")
+    check(label1["text"] == "Número DNI:", f"Label1 reads 'Número DNI:' ({label1['text']!r})")
+    left, top, width, height = label1["rect"]
+    check([left, top] == [8, 11] and 0 < width <= 72 and height > 0,
+          f"Label1 at (8, 11), sized to its text, clear of the field ({label1['rect']})")
+    check(label2["text"] == "Letra:" and label2["rect"] == [8, 48, 65, 17],
+          f"Label2 'Letra:' at (8, 48) 65x17 ({label2['text']!r} {label2['rect']})")
+    check(edit1["text"] == "" and edit1["rect"] == [80, 8, 89, 21],
+          f"Edit1 empty at (80, 8) 89x21 ({edit1['text']!r} {edit1['rect']})")
+    check(edit1["style"] & ES_AUTOHSCROLL and not edit1["style"] & ES_MULTILINE
+          and edit1["style"] & WS_TABSTOP, "Edit1 is a single-line, scrolling tab stop")
+    check(button1["text"] == "Buscar" and button1["rect"] == [80, 40, 89, 25],
+          f"Button1 'Buscar' at (80, 40) 89x25 ({button1['text']!r} {button1['rect']})")
+    check(button1["style"] & BS_TYPEMASK == BS_PUSHBUTTON,
+          "Button1 is a plain push button, not the default one")
+    check(focused(state) == "edit", "the field has the focus at start")
+
+
+def check_error_box(text, title, label_before, name):
+    state = wait_for(box_shown, f"the error box for {text!r}")
+    if not box_shown(state):
+        check(False, f"{name}: an error box appears")
+        return
+    box = state["boxes"][0]
+    expected = f"'{text}' is not a valid integer value."
+    check(expected in box["texts"], f"{name}: box text {expected!r} ({box['texts']})")
+    check(box["title"] == title, f"{name}: box title {title!r} ({box['title']!r})")
+    check(box["icon"] == "stop", f"{name}: stop icon ({box['icon']})")
+    check(box["buttons"] == ["OK"], f"{name}: one OK button ({box['buttons']})")
+    check(box["owner"] == "TForm" and box["owner_disabled"],
+          f"{name}: the box is owned by the form, which takes no input meanwhile")
+    check(result(state) == label_before, f"{name}: Label2 unchanged ({result(state)!r})")
+    xdotool("key", "Return")
+    state = wait_for(box_gone, "the box to close")
+    check(box_gone(state), f"{name}: OK closes the box")
+    state = wait_for(lambda s: focused(s) == "edit", "the focus back in the field")
+    check(focused(state) == "edit", f"{name}: the field has the focus again")
+
+
+def main_window_session():
+    program, state = start(PROGRAM)
+    check_layout(state)
+
+    type_and_enter("")
+    time.sleep(0.5)
+    state = probe()
+    check(not state["boxes"] and result(state) == "Letra:", "Enter in an empty field does nothing")
+
+    type_and_enter("12345678")
+    state = wait_for(lambda s: result(s) == "Letra:  Z", "Letra:  Z")
+    check(result(state) == "Letra:  Z", f"12345678 and Enter give 'Letra:  Z' ({result(state)!r})")
+    check(field(state) == "12345678", f"the field keeps 12345678 ({field(state)!r})")
+    subprocess.run(["import", "-window", "root", SCREENSHOT], check=False)
+
+    xdotool("key", "Tab")
+    state = wait_for(lambda s: focused(s) == "button", "the focus on the button")
+    check(focused(state) == "button", "Tab moves the focus to the button")
+    xdotool("key", "shift+Tab")
+    state = wait_for(lambda s: focused(s) == "edit", "the focus on the field")
+    check(focused(state) == "edit", "Shift+Tab moves it back to the field")
+
+    xdotool("type", "--delay", "20", "22")  # replaces the selected text
+    origin = form(state)["client"]
+    left, top, width, height = named(state, "Button1")["rect"]
+    xdotool("mousemove", str(origin[0] + left + width // 2), str(origin[1] + top + height // 2),
+            "click", "1")
+    state = wait_for(lambda s: result(s) == "Letra:  E", "Letra:  E")
+    check(result(state) == "Letra:  E", f"22 and a click give 'Letra:  E' ({result(state)!r})")
+
+    replace_field("12a")
+    xdotool("key", "Return")
+    check_error_box("12a", "letra-dni", "Letra:  E", "12a")
+
+    xdotool("type", "--delay", "20", "9")
+    state = wait_for(lambda s: field(s) == "12a9", "the typed 9 in the field")
+    check(field(state) == "12a9", f"typing after OK goes into the field ({field(state)!r})")
+
+    for attempt in (1, 2, 3):
+        xdotool("key", "Return")
+        check_error_box("12a9", "letra-dni", "Letra:  E", f"error {attempt} in a row")
+
+    # The button from the keyboard: Tab to it, then Enter.
+    replace_field("1")
+    xdotool("key", "Tab", "Return")
+    state = wait_for(lambda s: result(s) == "Letra:  R", "Letra:  R")
+    check(result(state) == "Letra:  R", f"Enter on the focused button gives 'Letra:  R' ({result(state)!r})")
+
+    close_with_alt_f4(program, "letra-dni.exe")
+
+
+def renamed_session():
+    folder = tempfile.mkdtemp()
+    try:
+        renamed = os.path.join(folder, "LETRA.DNI.EXE")
+        shutil.copy(PROGRAM, renamed)
+        program, _ = start(renamed)
+        type_and_enter("x")
+        check_error_box("x", "Letra", "Letra:", "LETRA.DNI.EXE")
+        close_with_alt_f4(program, "LETRA.DNI.EXE")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+main_window_session()
+renamed_session()
+print(f"{len(failures)} failed" if failures else "all checks passed")
+sys.exit(1 if failures else 0)
