@@ -3,7 +3,8 @@
 from xdotool, and the project's own probe reading the windows from inside Wine.
 
 Runs inside a private X server and Wine prefix with a virtual desktop (see
-tests/windows/CMakeLists.txt). Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png
+tests/windows/CMakeLists.txt). Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png [DPI]
+At a DPI other than 96, only the layout, scaled, and one lookup are checked.
 """
 import json
 import os
@@ -14,6 +15,12 @@ import tempfile
 import time
 
 PROGRAM, PROBE, SCREENSHOT = sys.argv[1:4]
+DPI = int(sys.argv[4]) if len(sys.argv) > 4 else 96
+
+
+def scaled(*values):
+    """Pixels at 96 dots per inch, as the system scales them (MulDiv rounds halves up)."""
+    return [(value * DPI + 48) // 96 for value in values]
 
 WS_SYSMENU, WS_THICKFRAME = 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
@@ -133,8 +140,8 @@ def replace_field(text):
 def check_layout(state):
     window = form(state)
     check(window["title"] == "Form1", f"title is Form1 ({window['title']!r})")
-    check(window["frame"][:2] == [192, 107], f"frame at (192, 107) ({window['frame'][:2]})")
-    check(window["client"][2:] == [180, 76], f"client area 180x76 ({window['client'][2:]})")
+    check(window["frame"][:2] == scaled(192, 107), f"frame at (192, 107) ({window['frame'][:2]})")
+    check(window["client"][2:] == scaled(180, 76), f"client area 180x76 ({window['client'][2:]})")
     style = window["style"]
     check(all(style & bit for bit in (WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX)),
           "the window is sizeable, with a system menu, minimize and maximize")
@@ -144,15 +151,15 @@ def check_layout(state):
     label2, button1 = named(state, "Label2"), named(state, "Button1")
     check(label1["text"] == "Número DNI:", f"Label1 reads 'Número DNI:' ({label1['text']!r})")
     left, top, width, height = label1["rect"]
-    check([left, top] == [8, 11] and 0 < width <= 72 and height > 0,
+    check([left, top] == scaled(8, 11) and 0 < width <= scaled(72)[0] and height > 0,
           f"Label1 at (8, 11), sized to its text, clear of the field ({label1['rect']})")
-    check(label2["text"] == "Letra:" and label2["rect"] == [8, 48, 65, 17],
+    check(label2["text"] == "Letra:" and label2["rect"] == scaled(8, 48, 65, 17),
           f"Label2 'Letra:' at (8, 48) 65x17 ({label2['text']!r} {label2['rect']})")
-    check(edit1["text"] == "" and edit1["rect"] == [80, 8, 89, 21],
+    check(edit1["text"] == "" and edit1["rect"] == scaled(80, 8, 89, 21),
           f"Edit1 empty at (80, 8) 89x21 ({edit1['text']!r} {edit1['rect']})")
     check(edit1["style"] & ES_AUTOHSCROLL and not edit1["style"] & ES_MULTILINE
           and edit1["style"] & WS_TABSTOP, "Edit1 is a single-line, scrolling tab stop")
-    check(button1["text"] == "Buscar" and button1["rect"] == [80, 40, 89, 25],
+    check(button1["text"] == "Buscar" and button1["rect"] == scaled(80, 40, 89, 25),
           f"Button1 'Buscar' at (80, 40) 89x25 ({button1['text']!r} {button1['rect']})")
     check(button1["style"] & BS_TYPEMASK == BS_PUSHBUTTON,
           "Button1 is a plain push button, not the default one")
@@ -244,7 +251,20 @@ def renamed_session():
         shutil.rmtree(folder, ignore_errors=True)
 
 
-main_window_session()
-renamed_session()
+def scaled_session():
+    program, state = start(PROGRAM)
+    check_layout(state)
+    type_and_enter("12345678")
+    state = wait_for(lambda s: result(s) == "Letra:  Z", "Letra:  Z")
+    check(result(state) == "Letra:  Z", f"12345678 and Enter give 'Letra:  Z' ({result(state)!r})")
+    subprocess.run(["import", "-window", "root", SCREENSHOT], check=False)
+    close_with_alt_f4(program, f"letra-dni.exe at {DPI} dpi")
+
+
+if DPI == 96:
+    main_window_session()
+    renamed_session()
+else:
+    scaled_session()
 print(f"{len(failures)} failed" if failures else "all checks passed")
 sys.exit(1 if failures else 0)
