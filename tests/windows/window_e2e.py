@@ -180,6 +180,9 @@ def check_error_box(text, title, label_before, name):
     check(box["owner"] == "TForm" and box["owner_disabled"],
           f"{name}: the box is owned by the form, which takes no input meanwhile")
     check(result(state) == label_before, f"{name}: Label2 unchanged ({result(state)!r})")
+    if name == "12a":
+        subprocess.run(["import", "-window", "root", SCREENSHOT.replace(".png", "-box.png")],
+                       check=False)
     xdotool("key", "Return")
     state = wait_for(box_gone, "the box to close")
     check(box_gone(state), f"{name}: OK closes the box")
