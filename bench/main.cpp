@@ -21,6 +21,8 @@ const std::vector<Goal> kGoals = {
     {"ComputeLetter / from_chars, 8-digit decimal", "BM_ComputeLetter_vs_FromChars_Decimal8", "",
      1.5},
     {"ComputeLetter / from_chars, hexadecimal", "BM_ComputeLetter_vs_FromChars_Hex", "", 1.5},
+    {"CheckId / plain string check, clean DNIs", "BM_CheckId_vs_Plain_CompactDni", "", 0},
+    {"CheckId / plain string check, typed NIEs", "BM_CheckId_vs_Plain_TypedNie", "", 0},
     {"companion / cut -c1-8, 10M lines", "BM_Companion_vs_Cut_10M", "", 0.5},
     {"companion, invalid / valid lines, 10M", "BM_CompanionInvalid_vs_Valid_10M", "", 5.0},
     {"companion / wc -l, 10M lines", "BM_Companion_vs_Wc_10M", "", 0},
