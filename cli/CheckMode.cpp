@@ -9,7 +9,7 @@ void CheckMode::AnswerLong(std::string_view lastPiece, bool /*holdsZeroByte*/) {
     AddPiece(lastPiece);
     const checkletter::IdCheck check = checkletter::CheckId(longLine_.Text());
     if (check.kind != checkletter::IdKind::None) {
-        WriteLine(check, check.Compact());
+        WriteIdLine(check);
     } else {
         char shown[kMaxDisplayTextSize];
         const std::string head = longLine_.CompactHead();
@@ -24,6 +24,18 @@ void CheckMode::AnswerMalformed(const checkletter::IdCheck& check, std::string_v
     char shown[kMaxDisplayTextSize];
     const char* end = WriteDisplayText(shown, compact, compact.size(), charset_);
     WriteLine(check, {shown, static_cast<std::size_t>(end - shown)});
+}
+
+void CheckMode::SetPrefix(const checkletter::IdCheck& check) {
+    prefixVerdict_ = check.verdict;
+    prefixKind_ = check.kind;
+    prefixSize_ = 0;
+    for (const std::string_view field :
+         {checkletter::VerdictName(check.verdict), checkletter::KindName(check.kind)}) {
+        std::memcpy(prefix_ + prefixSize_, field.data(), field.size());
+        prefixSize_ += field.size();
+        prefix_[prefixSize_++] = '\t';
+    }
 }
 
 void CheckMode::WriteLine(const checkletter::IdCheck& check, std::string_view id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "checkletter/NationalId.h"
@@ -22,7 +23,7 @@ public:
         if (text.empty()) return out_.Append('\n');
         const checkletter::IdCheck check = checkletter::CheckId(text);
         if (check.kind == checkletter::IdKind::None) return AnswerMalformed(check, text);
-        WriteLine(check, check.Compact());
+        WriteIdLine(check);
     }
     void AddPiece(std::string_view piece) { longLine_.Append(piece); }
     void AnswerLong(std::string_view lastPiece, bool holdsZeroByte);
@@ -31,12 +32,38 @@ public:
 
 private:
     void AnswerMalformed(const checkletter::IdCheck& check, std::string_view text);
+    // The line of an ID of a known kind: its compact form is nine digits and letters.
+    void WriteIdLine(const checkletter::IdCheck& check) {
+        anyInvalid_ = anyInvalid_ || check.verdict != checkletter::IdVerdict::Valid;
+        if (check.verdict != prefixVerdict_ || check.kind != prefixKind_) SetPrefix(check);
+        // Most lines share their first two fields, kept as text and copied as a fixed-size
+        // block, as is the compact form: BM_CompanionCheck_vs_Cut_10M.
+        constexpr std::size_t kCompactSize = 9;
+        char* line = out_.Reserve(sizeof prefix_ + kCompactSize + 4);
+        std::memcpy(line, prefix_, sizeof prefix_);
+        line += prefixSize_;
+        std::memcpy(line, check.Compact().data(), kCompactSize);
+        line += kCompactSize;
+        *line++ = '\t';
+        const std::string_view accepted = check.Accepted();  // one or two characters
+        line[0] = accepted.front();
+        line[1] = accepted.back();
+        line += accepted.size();
+        *line++ = '\n';
+        out_.Commit(line);
+    }
+    void SetPrefix(const checkletter::IdCheck& check);
     // `id` is shown as is: the caller escapes it when it may hold any byte.
     void WriteLine(const checkletter::IdCheck& check, std::string_view id);
 
     OutputBuffer& out_;
     Charset charset_;
     bool anyInvalid_ = false;
+    // "valid\tDNI\t": the first two fields of the last ID line, for its verdict and kind.
+    char prefix_[24] = {};
+    std::size_t prefixSize_ = 0;
+    checkletter::IdVerdict prefixVerdict_ = checkletter::IdVerdict::BadFormat;
+    checkletter::IdKind prefixKind_ = checkletter::IdKind::None;
     SqueezedId longLine_;
 };
 
