@@ -1,6 +1,7 @@
 // The companion over large generated inputs, against cut and wc reading the same file, and
 // its peak memory.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>

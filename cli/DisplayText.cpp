@@ -45,9 +45,12 @@ char* Write(char* out, std::string_view text) {
 char* WriteEscape(char* out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     switch (byte) {
-        case '\\': return Write(out, "\\\\");
-        case '\t': return Write(out, "\\t");
-        case '\r': return Write(out, "\\r");
+        case '\\':
+            return Write(out, "\\\\");
+        case '\t':
+            return Write(out, "\\t");
+        case '\r':
+            return Write(out, "\\r");
         default: {
             const char escape[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
             return Write(out, {escape, sizeof escape});
@@ -99,8 +102,8 @@ char* WriteEscaped(char* out, std::string_view text, Charset charset) {
     // Invalid texts are mostly plain ASCII, copied eight bytes at a time while they are:
     // BM_CompanionInvalid_vs_Valid_10M.
     std::size_t i = 0;
-    for (std::uint64_t word; text.size() - i >= 8 &&
-                             (std::memcpy(&word, text.data() + i, 8), AllPlainAscii(word));
+    for (std::uint64_t word;
+         text.size() - i >= 8 && (std::memcpy(&word, text.data() + i, 8), AllPlainAscii(word));
          i += 8) {
         std::memcpy(out, &word, 8);
         out += 8;

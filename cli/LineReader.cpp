@@ -14,7 +14,8 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
     beforeRead_();
-    const auto [count, error] = platform::ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    const auto [count, error] =
+        platform::ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (error) throw std::system_error(error, "cannot read standard input");
     zeroByteRead_ = zeroByteRead_ || std::memchr(buffer_.data() + end_, '\0', count) != nullptr;
     end_ += count;

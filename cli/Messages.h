@@ -13,7 +13,8 @@ namespace cli {
 
 // The program's name, set once: every message starts with it.
 inline constexpr std::string_view kMessagePrefix = "letra-dni-cli: ";
-inline constexpr std::string_view kProgramName = kMessagePrefix.substr(0, kMessagePrefix.size() - 2);
+inline constexpr std::string_view kProgramName =
+    kMessagePrefix.substr(0, kMessagePrefix.size() - 2);
 
 // An untrusted text in a message, shown escaped and maybe shortened (see DisplayText).
 // `head` is the text, or at least its first kHeadBytes bytes when `size` is larger.
@@ -51,7 +52,9 @@ private:
         std::memcpy(out, text.data(), text.size());
         return out + text.size();
     }
-    static char* Put(char* out, std::size_t number) { return std::to_chars(out, out + 20, number).ptr; }
+    static char* Put(char* out, std::size_t number) {
+        return std::to_chars(out, out + 20, number).ptr;
+    }
     char* Put(char* out, const Quoted& text) const {
         return WriteDisplayText(out, text.head, text.size, charset_);
     }

@@ -79,7 +79,7 @@ int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors
             out.Append(" " LETRA_DNI_VERSION "\n");
             return 0;
         } else if (argument == "--check" || argument == "--complete") {
-            const std::string_view problem = !texts.empty() ? "' must come before the texts"
+            const std::string_view problem = !texts.empty()         ? "' must come before the texts"
                                              : mode != Mode::Letter ? "' is a second mode"
                                                                     : "";
             if (!problem.empty()) {

@@ -182,27 +182,58 @@ INSTANTIATE_TEST_SUITE_P(
          "bad-format\t-\t1\\x1B[2J\t-\n"
          "bad-format\t-\t12345678\\xFF\t-\n"
          "bad-format\t-\tA\\\\B\t-\n"
-         "bad-length\t-\t" + std::string(64, 'A') + "...(+136 bytes)\t-\n",
+         "bad-length\t-\t" +
+             std::string(64, 'A') + "...(+136 bytes)\t-\n",
          "",
          1},
-        {"EmptyTextGivesAnEmptyLine", {"--check", "", "12345678z"}, "", "\nvalid\tDNI\t12345678Z\tZ\n", "", 0},
+        {"EmptyTextGivesAnEmptyLine",
+         {"--check", "", "12345678z"},
+         "",
+         "\nvalid\tDNI\t12345678Z\tZ\n",
+         "",
+         0},
         {"TextsThatLookLikeOptions",
          {"--check", "-12345678z", "--", "--help", "--check"},
          "",
          "valid\tDNI\t12345678Z\tZ\nbad-length\t-\tHELP\t-\nbad-length\t-\tCHECK\t-\n",
          "",
          1},
-        {"Lines", {"--check"}, "12345678z\r\n\nx1234567l\n", "valid\tDNI\t12345678Z\tZ\n\nvalid\tNIE\tX1234567L\tL\n", "", 0},
+        {"Lines",
+         {"--check"},
+         "12345678z\r\n\nx1234567l\n",
+         "valid\tDNI\t12345678Z\tZ\n\nvalid\tNIE\tX1234567L\tL\n",
+         "",
+         0},
         {"ZeroByteMakesTheLineBad",
          {"--check"},
          "12345678\0Z\n12345678Z"s,
          "bad-format\t-\t12345678\\x00Z\t-\nvalid\tDNI\t12345678Z\tZ\n",
          "",
          1},
-        {"OnlyOneCarriageReturnRemoved", {"--check"}, "12345678Z\r\r\n", "bad-format\t-\t12345678Z\\r\t-\n", "", 1},
-        {"ModeAfterATextIsAUsageError", {"12345678", "--check"}, "", "", kMsg + "'--check' must come before the texts" + kTryHelp, 2},
-        {"TwoModesAreAUsageError", {"--check", "--complete"}, "", "", kMsg + "'--complete' is a second mode" + kTryHelp, 2},
-        {"UnknownOptionAfterTheMode", {"--check", "--bogus"}, "", "", kMsg + "unknown option '--bogus'" + kTryHelp, 2},
+        {"OnlyOneCarriageReturnRemoved",
+         {"--check"},
+         "12345678Z\r\r\n",
+         "bad-format\t-\t12345678Z\\r\t-\n",
+         "",
+         1},
+        {"ModeAfterATextIsAUsageError",
+         {"12345678", "--check"},
+         "",
+         "",
+         kMsg + "'--check' must come before the texts" + kTryHelp,
+         2},
+        {"TwoModesAreAUsageError",
+         {"--check", "--complete"},
+         "",
+         "",
+         kMsg + "'--complete' is a second mode" + kTryHelp,
+         2},
+        {"UnknownOptionAfterTheMode",
+         {"--check", "--bogus"},
+         "",
+         "",
+         kMsg + "unknown option '--bogus'" + kTryHelp,
+         2},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -211,15 +242,19 @@ const std::string kCannotComplete = "' cannot be completed\n";
 INSTANTIATE_TEST_SUITE_P(
     Complete, CompanionCase,
     testing::ValuesIn(std::vector<Case>{
-        {"PublishedIds", {"--complete", "B5837843", "X1234567", "x-123.456/7", "1", "es 54362315"}, "",
-         "B58378431\nX1234567L\nX1234567L\n00000001R\n54362315K\n", "", 0},
+        {"PublishedIds",
+         {"--complete", "B5837843", "X1234567", "x-123.456/7", "1", "es 54362315"},
+         "",
+         "B58378431\nX1234567L\nX1234567L\n00000001R\n54362315K\n",
+         "",
+         0},
         {"EmptyIsSilentAndInvalidReported",
          {"--complete", "", "12a", "--", "--", "123456789", "\x1B]0;x"},
          "",
          "\n\n\n\n\n",
          kMsg + "argument 2: '12a" + kCannotComplete + kMsg + "argument 3: '--" + kCannotComplete +
-             kMsg + "argument 4: '123456789" + kCannotComplete + kMsg +
-             "argument 5: '\\x1B]0;x" + kCannotComplete,
+             kMsg + "argument 4: '123456789" + kCannotComplete + kMsg + "argument 5: '\\x1B]0;x" +
+             kCannotComplete,
          1},
         {"Lines",
          {"--complete"},
@@ -235,10 +270,15 @@ TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
     const std::string spaces(70'000, ' '), ones(70'000, '1');
     const Outcome checked = Run({"--check"}, spaces + "12345678z\n" + "ES" + ones + "\t\n" +
                                                  std::string(70'000, 'a') + "\nx1234567l\n");
-    EXPECT_EQ(checked.out, "valid\tDNI\t12345678Z\tZ\n"
-                           "bad-format\t-\t" + std::string(64, '1') + "...(+69937 bytes)\t-\n"
-                           "bad-length\t-\t" + std::string(64, 'A') + "...(+69936 bytes)\t-\n"
-                           "valid\tNIE\tX1234567L\tL\n");
+    EXPECT_EQ(checked.out,
+              "valid\tDNI\t12345678Z\tZ\n"
+              "bad-format\t-\t" +
+                  std::string(64, '1') +
+                  "...(+69937 bytes)\t-\n"
+                  "bad-length\t-\t" +
+                  std::string(64, 'A') +
+                  "...(+69936 bytes)\t-\n"
+                  "valid\tNIE\tX1234567L\tL\n");
     EXPECT_EQ(checked.status, 1);
 
     const Outcome completed =
@@ -300,21 +340,21 @@ TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
     const std::size_t kLong = 70'000;
     const auto repeat = [](char c, std::size_t count) { return std::string(count, c); };
     const std::string input =
-        repeat(' ', kLong) + "5\n" +                                     // M
-        repeat('0', kLong) + "5\n" +                                     // M
-        "-" + repeat('0', kLong) + "2147483648\n" +                      // T
-        "0x" + repeat('0', kLong) + "1F\n" +                             // P
-        "0" + repeat('0', kLong) + "x1F\n" +                             // not hexadecimal
-        "\0"s + repeat(' ', kLong) + "5\n" +                             // zero byte
+        repeat(' ', kLong) + "5\n" +                 // M
+        repeat('0', kLong) + "5\n" +                 // M
+        "-" + repeat('0', kLong) + "2147483648\n" +  // T
+        "0x" + repeat('0', kLong) + "1F\n" +         // P
+        "0" + repeat('0', kLong) + "x1F\n" +         // not hexadecimal
+        "\0"s + repeat(' ', kLong) + "5\n" +         // zero byte
         repeat(' ', 65534) + "5\r\n" +  // the "\r" ends the first 64 KiB of the line: M
         repeat(' ', 65535) + "\r5\n" +  // a "\r" inside the line, at the same place
         "7";                            // F
     const Outcome outcome = Run({}, input);
     EXPECT_EQ(outcome.out, "M\nM\nT\nP\n\n\nM\n\nF\n");
-    EXPECT_EQ(outcome.err,
-              kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" + kNotInteger +
-                  kMsg + "line 6: '\\x00" + repeat(' ', 63) + "...(+69938 bytes)" + kNotInteger +
-                  kMsg + "line 8: '" + repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
+    EXPECT_EQ(outcome.err, kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" +
+                               kNotInteger + kMsg + "line 6: '\\x00" + repeat(' ', 63) +
+                               "...(+69938 bytes)" + kNotInteger + kMsg + "line 8: '" +
+                               repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -343,9 +383,12 @@ TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
         support::RunProcess({"env", locale, LETRA_DNI_CLI_PATH, text}, "/dev/null", out, err);
         return ReadFile(err);
     };
-    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "\xC4\x9B"), kMsg + "argument 1: '\xC4\x9B" + kNotInteger);
+    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "\xC4\x9B"),
+              kMsg + "argument 1: '\xC4\x9B" + kNotInteger);
     EXPECT_EQ(messageIn("LC_ALL=C", "\xC4\x9B"), kMsg + "argument 1: '\\xC4\\x9B" + kNotInteger);
-    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "1\xE2\x80\xAE" "2"),
+    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8",
+                        "1\xE2\x80\xAE"
+                        "2"),
               kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
 }
 
@@ -389,14 +432,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // A closed standard stream is opened on /dev/null, so that nothing else takes its number.
-INSTANTIATE_TEST_SUITE_P(
-    ClosedStreams, CompanionInShell,
-    testing::ValuesIn(std::vector<ShellCase>{
-        {"Input", "\"$0\" <&-", "", "", 0},
-        {"Output", "\"$0\" 12345678 >&-", "", "", 0},
-        {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
+                         testing::ValuesIn(std::vector<ShellCase>{
+                             {"Input", "\"$0\" <&-", "", "", 0},
+                             {"Output", "\"$0\" 12345678 >&-", "", "", 0},
+                             {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 // AddressSanitizer reserves far more address space than any limit below.
 #if defined(__SANITIZE_ADDRESS__)

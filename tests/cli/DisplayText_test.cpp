@@ -53,40 +53,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisplayTextRenders,
                               "89",
                               "1234567\\\\89"},
                              {"~ 345678\x1F", "~ 345678\\x1F"},
-                             {"\xC2\x9F", "\\xC2\\x9F"},          // C1 control, U+009F
-                             {"\xED\xBF\xBF", "\\xED\\xBF\\xBF"},  // surrogate U+DFFF
-                             {"\xF4\x90\x80\x80",
-                              "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
-                             {"\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},  // U+10FFFD stays
+                             {"\xC2\x9F", "\\xC2\\x9F"},                    // C1 control, U+009F
+                             {"\xED\xBF\xBF", "\\xED\\xBF\\xBF"},           // surrogate U+DFFF
+                             {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
+                             {"\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},      // U+10FFFD stays
                              // Invisible characters that reorder or hide text.
-                             {"1\xE2\x80\xAE" "2", "1\\xE2\\x80\\xAE2"},  // U+202E override
-                             {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},      // U+200E mark
-                             {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},      // U+2066 isolate
-                             {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},      // U+2069 pop isolate
-                             {"\xE2\x80\xA8", "\\xE2\\x80\\xA8"},      // U+2028 line separator
-                             {"\xE2\x80\xA9", "\\xE2\\x80\\xA9"},      // U+2029
-                             {"\xD8\x9C", "\\xD8\\x9C"},              // U+061C Arabic mark
-                             {"\xE2\x80\x8B", "\\xE2\\x80\\x8B"},      // U+200B zero width
-                             {"\xE2\x81\xA4", "\\xE2\\x81\\xA4"},      // U+2064
-                             {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"},      // U+FEFF
-                             {"\xEF\xBF\xBB", "\\xEF\\xBF\\xBB"},      // U+FFFB
-                             {"\xE1\xA0\x8E", "\\xE1\\xA0\\x8E"},      // U+180E
-                             {"\xC2\xAD", "\\xC2\\xAD"},              // U+00AD soft hyphen
-                             {"\xF3\xA0\x80\x81",
-                              "\\xF3\\xA0\\x80\\x81"},  // U+E0001 language tag
-                             {"\xF3\xA0\x81\xBF",
-                              "\\xF3\\xA0\\x81\\xBF"},  // U+E007F cancel tag
+                             {"1\xE2\x80\xAE"
+                              "2",
+                              "1\\xE2\\x80\\xAE2"},                         // U+202E override
+                             {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},           // U+200E mark
+                             {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},           // U+2066 isolate
+                             {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},           // U+2069 pop isolate
+                             {"\xE2\x80\xA8", "\\xE2\\x80\\xA8"},           // U+2028 line separator
+                             {"\xE2\x80\xA9", "\\xE2\\x80\\xA9"},           // U+2029
+                             {"\xD8\x9C", "\\xD8\\x9C"},                    // U+061C Arabic mark
+                             {"\xE2\x80\x8B", "\\xE2\\x80\\x8B"},           // U+200B zero width
+                             {"\xE2\x81\xA4", "\\xE2\\x81\\xA4"},           // U+2064
+                             {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"},           // U+FEFF
+                             {"\xEF\xBF\xBB", "\\xEF\\xBF\\xBB"},           // U+FFFB
+                             {"\xE1\xA0\x8E", "\\xE1\\xA0\\x8E"},           // U+180E
+                             {"\xC2\xAD", "\\xC2\\xAD"},                    // U+00AD soft hyphen
+                             {"\xF3\xA0\x80\x81", "\\xF3\\xA0\\x80\\x81"},  // U+E0001 language tag
+                             {"\xF3\xA0\x81\xBF", "\\xF3\\xA0\\x81\\xBF"},  // U+E007F cancel tag
                              // Their neighbours are visible and stay.
                              {"\xE2\x80\x90", "\xE2\x80\x90"},  // U+2010 hyphen
                              {"\xE2\x80\xB0", "\xE2\x80\xB0"},  // U+2030 per mille
-                             {"\xC2\xAE", "\xC2\xAE"},            // U+00AE
+                             {"\xC2\xAE", "\xC2\xAE"},          // U+00AE
                          }));
 
 // Outside a UTF-8 locale a terminal may read any byte above 0x7F as a control, such as
 // 0x9B, the 8-bit control sequence introducer.
 TEST(DisplayText, EscapesEveryNonAsciiByteOutsideUtf8) {
-    EXPECT_EQ(DisplayText("N\xC3\xBAmero \xC4\x9B", Charset::Ascii),
-              "N\\xC3\\xBAmero \\xC4\\x9B");
+    EXPECT_EQ(DisplayText("N\xC3\xBAmero \xC4\x9B", Charset::Ascii), "N\\xC3\\xBAmero \\xC4\\x9B");
     EXPECT_EQ(DisplayText("plain 12a", Charset::Ascii), "plain 12a");
 }
 
@@ -109,7 +107,8 @@ TEST(DisplayText, ShowsALongTextFromItsHead) {
     const std::string head(kHeadBytes, '7');
     char shown[kMaxDisplayTextSize];
     const char* const end = WriteDisplayText(shown, head, 1'000'000'000, Charset::Utf8);
-    EXPECT_EQ(std::string(static_cast<const char*>(shown), end), std::string(64, '7') + "...(+999999936 bytes)");
+    EXPECT_EQ(std::string(static_cast<const char*>(shown), end),
+              std::string(64, '7') + "...(+999999936 bytes)");
 }
 
 // Messages are composed in fixed buffers sized by this bound.

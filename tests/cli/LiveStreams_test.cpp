@@ -1,12 +1,11 @@
 // The companion with standard streams that the test holds open: a pipe written a bit at a
 // time, a non-blocking pipe, a terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>

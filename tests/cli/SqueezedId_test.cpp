@@ -22,8 +22,8 @@ struct Answers {
 
 Answers Judge(std::string_view text) {
     const checkletter::IdCheck check = checkletter::CheckId(text);
-    return {check.verdict, check.kind, std::string(check.Compact()),
-            std::string(check.Accepted()), checkletter::CompleteId(text)};
+    return {check.verdict, check.kind, std::string(check.Compact()), std::string(check.Accepted()),
+            checkletter::CompleteId(text)};
 }
 
 // Feeds `text` in pieces of sizes 1 to `largest`, at random.
@@ -52,7 +52,7 @@ TEST(SqueezedId, AnswersTrickyTextsAsTheWholeText) {
         "es" + std::string(300, '.') + "b-58378431",
         "E" + std::string(300, '-') + "S" + "x1234567l",  // a country prefix split by separators
         "ESES" + std::string(200, '1'),
-        std::string(200, '1') + "\t",                     // a bad byte far from the start
+        std::string(200, '1') + "\t",  // a bad byte far from the start
         "\t" + std::string(200, '1'),
         std::string(200, 'A'),
         "ES" + std::string(120, 'e'),
@@ -72,7 +72,8 @@ TEST(SqueezedId, AnswersRandomTextsAsTheWholeText) {
         std::string text;
         const int runs = static_cast<int>(random() % 8);
         for (int run = 0; run < runs; ++run) {
-            text.append(random() % (random() % 2 ? 3 : 60) + 1, alphabet[random() % alphabet.size()]);
+            text.append(random() % (random() % 2 ? 3 : 60) + 1,
+                        alphabet[random() % alphabet.size()]);
         }
         SqueezedId squeezed = Squeeze(text, random, 40);
         ExpectSameAnswers(text, squeezed);

@@ -74,7 +74,8 @@ TEST(SqueezedNumber, AnswersTrickyLongTextsAsTheWholeText) {
     for (const std::string& text : kTrickyTexts) {
         for (const auto& pieces : std::vector<std::vector<std::size_t>>{{1}, {3, 1, 7}, {1000}}) {
             const std::string squeezed = Squeeze(text, pieces);
-            EXPECT_EQ(Judge(squeezed), Judge(text)) << '"' << text << "\" became \"" << squeezed << '"';
+            EXPECT_EQ(Judge(squeezed), Judge(text))
+                << '"' << text << "\" became \"" << squeezed << '"';
             EXPECT_LE(squeezed.size(), 21u) << text;
         }
     }
