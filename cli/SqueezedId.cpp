@@ -8,9 +8,13 @@
 namespace cli {
 
 void SqueezedId::Append(std::string_view piece) {
+    // In small parts, so that the copies come and go without growing the heap each time.
+    constexpr std::size_t kPart = 4096;
+    for (; piece.size() > kPart; piece.remove_prefix(kPart)) Append(piece.substr(0, kPart));
     // A leading "0" keeps the library from taking the piece's start for a country prefix.
-    std::string bare = checkletter::NormalizeId("0" + std::string(piece));
-    std::string_view rest = std::string_view(bare).substr(1);
+    scratch_.assign("0").append(piece);
+    const std::string bare = checkletter::NormalizeId(scratch_);
+    const std::string_view rest = std::string_view(bare).substr(1);
     size_ += rest.size();
     const std::size_t kept = std::min(rest.size(), kKept - kept_);
     std::memcpy(text_ + kept_, rest.data(), kept);

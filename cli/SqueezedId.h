@@ -35,6 +35,7 @@ private:
     std::size_t kept_ = 0;
     std::size_t size_ = 0;  // of the text without separators
     std::bitset<256> laterBytes_;
+    std::string scratch_;
 };
 
 }  // namespace cli
