@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "bench/ByTurns.h"
 #include "checkletter/ComputeLetter.h"
 #include "support/RunProcess.h"
