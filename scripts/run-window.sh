@@ -6,11 +6,10 @@ set -euo pipefail
 program=${1:?usage: run-window.sh PATH_TO_LETRA_DNI [SCREENSHOT]}
 screenshot=${2:-build/letra-dni-window.png}
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$program"
-fi
-
 if [ -z "${RUN_WINDOW_ON_PRIVATE_X:-}" ]; then
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program"
+  fi
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): opening the window on a virtual X server."
   RUN_WINDOW_ON_PRIVATE_X=1 exec "$(dirname "$0")/with-private-x.sh" "$0" "$program" "$screenshot"
 fi
