@@ -77,9 +77,8 @@ bool PlainIdIsValid(std::string_view text) {
     return id[8] == checkletter::CheckLetterTable[number % 23];
 }
 
-const auto kCheckId = [](const std::string& text) {
-    return checkletter::CheckId(text).verdict == checkletter::IdVerdict::Valid;
-};
+// The whole result, as the companion uses it: verdict, kind, compact form and accepted.
+const auto kCheckId = [](const std::string& text) { return checkletter::CheckId(text); };
 const auto kPlainIdIsValid = [](const std::string& text) { return PlainIdIsValid(text); };
 
 const auto kComputeLetter = [](const std::string& text) {

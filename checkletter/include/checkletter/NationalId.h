@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,10 +38,13 @@ public:
 private:
     friend IdCheck CheckId(std::string_view text) noexcept;
 
+    // The sizes are size_t, not bytes, so that the object outgrows two registers: it is then
+    // built in the caller's memory rather than packed into registers byte by byte on return,
+    // which took 15 ns a check (BM_CheckId_vs_Plain_CompactDni in `make bench`).
     char compact_[9] = {};
-    std::uint8_t compactSize_ = 0;
+    std::size_t compactSize_ = 0;
     char accepted_[2] = {};
-    std::uint8_t acceptedSize_ = 0;
+    std::size_t acceptedSize_ = 0;
 };
 
 // Normalizes the text on the fly and checks its compact form. Allocates nothing, whatever
