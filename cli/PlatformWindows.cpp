@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cerrno>
 
@@ -23,18 +22,18 @@ bool IsOpen(int fd) {
 // The messages the POSIX build gives for the same failures.
 std::error_code ErrorOf(DWORD failure) {
     switch (failure) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-        return {EPIPE, std::generic_category()};
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return {ENOSPC, std::generic_category()};
-    case ERROR_ACCESS_DENIED:
-        return {EACCES, std::generic_category()};
-    case ERROR_INVALID_HANDLE:
-        return {EBADF, std::generic_category()};
-    default:
-        return {EIO, std::generic_category()};
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return {EPIPE, std::generic_category()};
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return {ENOSPC, std::generic_category()};
+        case ERROR_ACCESS_DENIED:
+            return {EACCES, std::generic_category()};
+        case ERROR_INVALID_HANDLE:
+            return {EBADF, std::generic_category()};
+        default:
+            return {EIO, std::generic_category()};
     }
 }
 
@@ -43,7 +42,8 @@ std::error_code ErrorOf(DWORD failure) {
 void OpenClosedStandardStreams() {
     for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
         if (IsOpen(fd)) continue;
-        const int opened = ::_open("NUL", (fd == kStandardInput ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+        const int opened =
+            ::_open("NUL", (fd == kStandardInput ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
         if (opened < 0 || (opened != fd && ::_dup2(opened, fd) != 0)) ::_exit(2);
         if (opened != fd) ::_close(opened);
     }
@@ -75,7 +75,8 @@ std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         DWORD written = 0;
         const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-        if (!WriteFile(HandleOf(fd), bytes, chunk, &written, nullptr)) return ErrorOf(GetLastError());
+        if (!WriteFile(HandleOf(fd), bytes, chunk, &written, nullptr))
+            return ErrorOf(GetLastError());
         bytes += written;
         size -= written;
     }

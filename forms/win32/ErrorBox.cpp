@@ -16,7 +16,8 @@ bool IsIsolateMark(wchar_t c) { return c == 0x2068 || c == 0x2069; }
 // text of ASCII only, which holds no right-to-left character, they change nothing.
 std::wstring BoxText(std::string_view message) {
     std::wstring text = ToUtf16(ErrorBoxText(message));
-    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80 || IsIsolateMark(c); }))
+    if (std::all_of(text.begin(), text.end(),
+                    [](wchar_t c) { return c < 0x80 || IsIsolateMark(c); }))
         std::erase_if(text, IsIsolateMark);
     return text;
 }

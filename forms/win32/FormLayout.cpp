@@ -41,7 +41,8 @@ SIZE TextSize(HWND control, HFONT font) {
     HDC dc = GetDC(control);
     const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     RECT bounds{};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, previous);
     ReleaseDC(control, dc);
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
@@ -71,24 +72,24 @@ void PlaceControl(const TControl::Peer& control) {
         height = text.cy;
     }
     SetWindowPos(control.handle, nullptr, ScaleToDpi(control.bounds.left, dpi),
-                 ScaleToDpi(control.bounds.top, dpi), width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 ScaleToDpi(control.bounds.top, dpi), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ApplyFont(TForm::Peer& form) {
     if (form.fontPixels > 0) {
         const std::wstring family = ChooseFamily(form.fontFamilies);
-        HFONT font = CreateFontW(-ScaleToDpi(form.fontPixels, form.dpi), 0, 0, 0, FW_NORMAL,
-                                 FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+        HFONT font =
+            CreateFontW(-ScaleToDpi(form.fontPixels, form.dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
         if (font) {
             if (form.font) DeleteObject(form.font);
             form.font = font;
         }
     }
     for (TControl::Peer* control : form.controls) {
-        if (form.font) SendMessageW(control->handle, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), TRUE);
+        if (form.font)
+            SendMessageW(control->handle, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), TRUE);
         PlaceControl(*control);
     }
 }

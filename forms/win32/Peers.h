@@ -56,8 +56,8 @@ inline TControl* ControlOf(HWND handle) {
 }
 
 // The peer of a new control: a visible child window of the form, of a system class.
-std::unique_ptr<TControl::Peer> MakeControlPeer(TForm& owner, const wchar_t* className,
-                                                DWORD style, DWORD exStyle = 0);
+std::unique_ptr<TControl::Peer> MakeControlPeer(TForm& owner, const wchar_t* className, DWORD style,
+                                                DWORD exStyle = 0);
 
 // Whether the window is a form's own (not a control's, not a message box's).
 bool IsFormWindow(HWND window);

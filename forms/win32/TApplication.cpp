@@ -41,9 +41,9 @@ std::string OemToAnsiPath(const std::wstring& path) {
     WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, bytes.data(),
                         static_cast<int>(bytes.size()), nullptr, nullptr);
     OemToCharBuffA(bytes.data(), bytes.data(), static_cast<DWORD>(bytes.size()));
-    std::wstring ansi(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                          nullptr, 0),
-                      L'\0');
+    std::wstring ansi(
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0),
+        L'\0');
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), ansi.data(),
                         static_cast<int>(ansi.size()));
     return ToUtf8(ansi);

@@ -7,15 +7,16 @@
 
 namespace forms {
 
-std::unique_ptr<TControl::Peer> MakeControlPeer(TForm& owner, const wchar_t* className,
-                                                DWORD style, DWORD exStyle) {
+std::unique_ptr<TControl::Peer> MakeControlPeer(TForm& owner, const wchar_t* className, DWORD style,
+                                                DWORD exStyle) {
     const TForm::Peer& form = owner.GetPeer();
     auto peer = std::make_unique<TControl::Peer>();
     peer->form = &form;
-    peer->handle = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                   0, 0, form.window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    peer->handle = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                                   0, form.window, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!peer->handle) throw std::runtime_error("cannot create a control");
-    if (form.font) SendMessageW(peer->handle, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), FALSE);
+    if (form.font)
+        SendMessageW(peer->handle, WM_SETFONT, reinterpret_cast<WPARAM>(form.font), FALSE);
     return peer;
 }
 

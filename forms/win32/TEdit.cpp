@@ -37,16 +37,15 @@ LRESULT TypedCharacter(TEdit& edit, HWND handle, WPARAM unit, LPARAM lParam) {
         key = 0x10000 + ((char32_t{peer.pendingHighSurrogate} - 0xD800) << 10) + (unit - 0xDC00);
     }
     peer.pendingHighSurrogate = 0;
-    if (edit.OnKeyPress &&
-        !Application->Dispatch([&edit, &key] { edit.OnKeyPress(&edit, key); })) {
+    if (edit.OnKeyPress && !Application->Dispatch([&edit, &key] { edit.OnKeyPress(&edit, key); })) {
         return 0;  // the error ends the handling of the key
     }
     if (key != 0) ForwardCharacter(handle, key, lParam);
     return 0;
 }
 
-LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR, DWORD_PTR reference) {
+LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR reference) {
     auto& edit = *reinterpret_cast<TEdit*>(reference);
     if (message == WM_CHAR) {
         return Guarded([&] { return TypedCharacter(edit, handle, wParam, lParam); });

@@ -36,40 +36,41 @@ void ClickButton(HWND handle) {
 LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TForm::Peer& peer = form.GetPeer();
     switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) ClickButton(reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(window, focus)) peer.lastFocus = focus;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0)
+                ClickButton(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(window, focus)) peer.lastFocus = focus;
+                return 0;
+            }
+            if (!HIWORD(wParam)) RestoreFocus(peer);  // not while minimized
+            return 0;
+        case WM_SETFOCUS:
+            RestoreFocus(peer);
+            return 0;
+        case WM_DPICHANGED: {
+            peer.dpi = HIWORD(wParam);
+            ApplyFont(peer);
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        if (!HIWORD(wParam)) RestoreFocus(peer);  // not while minimized
-        return 0;
-    case WM_SETFOCUS:
-        RestoreFocus(peer);
-        return 0;
-    case WM_DPICHANGED: {
-        peer.dpi = HIWORD(wParam);
-        ApplyFont(peer);
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_DESTROY:
-        if (peer.isMainForm) PostQuitMessage(0);
-        return 0;
-    case WM_NCDESTROY:
-        // The controls' windows went with this one.
-        for (TControl::Peer* control : peer.controls) control->handle = nullptr;
-        peer.window = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        case WM_DESTROY:
+            if (peer.isMainForm) PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY:
+            // The controls' windows went with this one.
+            for (TControl::Peer* control : peer.controls) control->handle = nullptr;
+            peer.window = nullptr;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -115,9 +116,9 @@ TForm::TForm() : peer_(std::make_unique<Peer>()) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     static const bool registered = (RegisterFormClass(instance), true);
     (void)registered;
-    peer_->window = CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                    nullptr, instance, this);
+    peer_->window =
+        CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (!peer_->window) throw std::runtime_error("cannot create a window");
     peer_->dpi = GetDpiForWindow(peer_->window);
 }

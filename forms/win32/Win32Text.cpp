@@ -28,8 +28,8 @@ std::string ToUtf8(std::wstring_view text) {
     const int size = CheckedLength(text.size());
     std::string narrow(
         WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(),
-                        CheckedLength(narrow.size()), nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), CheckedLength(narrow.size()),
+                        nullptr, nullptr);
     return narrow;
 }
 

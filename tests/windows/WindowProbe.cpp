@@ -95,9 +95,9 @@ std::string Form(HWND form) {
         RECT bounds{};
         GetWindowRect(control, &bounds);
         out += std::string(first ? "" : ",") + "{\"class\":" + Quoted(ClassOf(control)) +
-               ",\"text\":" + Quoted(TextOf(control)) +
-               ",\"rect\":" + Numbers({bounds.left - origin.x, bounds.top - origin.y,
-                                       bounds.right - bounds.left, bounds.bottom - bounds.top}) +
+               ",\"text\":" + Quoted(TextOf(control)) + ",\"rect\":" +
+               Numbers({bounds.left - origin.x, bounds.top - origin.y, bounds.right - bounds.left,
+                        bounds.bottom - bounds.top}) +
                ",\"style\":" + std::to_string(GetWindowLongPtrW(control, GWL_STYLE)) +
                ",\"focused\":" + (control == focus ? "true" : "false") + "}";
         first = false;
