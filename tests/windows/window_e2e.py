@@ -171,6 +171,12 @@ def check_error_box(text, title, label_before, name):
     if not box_shown(state):
         check(False, f"{name}: an error box appears")
         return
+    # The icon is read off the screen: give the box a moment to be painted.
+    state = wait_for(lambda s: box_shown(s) and s["boxes"][0]["icon"] == "stop",
+                     "the box's icon painted", timeout=5)
+    if not box_shown(state):
+        check(False, f"{name}: the error box stays until OK")
+        return
     box = state["boxes"][0]
     expected = f"'{text}' is not a valid integer value."
     check(expected in box["texts"], f"{name}: box text {expected!r} ({box['texts']})")
