@@ -107,17 +107,16 @@ bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
     // Hex bits and negated magnitudes convert to int32_t modulo 2^32, which is two's
     // complement.
     std::uint32_t bits = 0;
-    switch (form) {
-        case Form::Positive:
-            if (!ParseDecimalMagnitude(p, end, kMaxPositiveMagnitude, bits)) return false;
-            break;
-        case Form::Negative:
-            if (!ParseDecimalMagnitude(p, end, kMaxNegativeMagnitude, bits)) return false;
-            bits = 0u - bits;
-            break;
-        case Form::Hexadecimal:
-            if (!ParseHexBits(p, end, bits)) return false;
-            break;
+    if (form == Form::Hexadecimal) {
+        if (!ParseHexBits(p, end, bits)) return false;
+    } else {
+        // One call for both signs, so that the compiler inlines the digits loop: the
+        // companion spends half its time here (BM_Companion_vs_Cut_10M in `make bench`).
+        const bool negative = form == Form::Negative;
+        if (!ParseDecimalMagnitude(p, end, negative ? kMaxNegativeMagnitude : kMaxPositiveMagnitude,
+                                   bits))
+            return false;
+        if (negative) bits = 0u - bits;
     }
     value = static_cast<std::int32_t>(bits);
     return true;
