@@ -223,6 +223,14 @@ IdCheck CheckId(std::string_view text) noexcept {
 }
 
 std::string CompleteId(std::string_view text) {
+    // A DNI number typed in full needs no normalizing: BM_CompanionComplete_vs_Check_10M.
+    std::uint32_t number;
+    if (text.size() == 8 && TakeEightDigits(text.data(), number)) {
+        std::string id(text);
+        id += LetterForNumber(static_cast<std::int32_t>(number));
+        return id;
+    }
+
     std::string id = NormalizeId(text);
     constexpr std::size_t kBodySize = 8;
     if (!id.empty() && id.size() < kBodySize && AllDigits(id))

@@ -100,6 +100,14 @@ Form TakeSignOrBase(const char*& p, const char* end) noexcept {
 }  // namespace
 
 bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
+    // A DNI number typed in full is eight digits, read in one step before the phases:
+    // BM_Companion_vs_Cut_10M in `make bench`.
+    std::uint32_t eight;
+    if (text.size() == 8 && TakeEightDigits(text.data(), eight)) {
+        value = static_cast<std::int32_t>(eight);  // at most 99999999
+        return true;
+    }
+
     const char* const end = text.data() + text.size();
     const char* p = SkipSpaces(text.data(), end);
     const Form form = TakeSignOrBase(p, end);
