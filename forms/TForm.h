@@ -47,6 +47,8 @@ private:
 
     // Links the controls that have a tab order into the window's focus chain.
     void ChainTabOrder();
+    // The controls that have a tab order, in that order; each backend links them its way.
+    std::vector<TControl*> TabChain() const;
 
     // Declared first so that the window outlives the controls placed in it.
     std::unique_ptr<Peer> peer_;

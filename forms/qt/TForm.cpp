@@ -1,7 +1,6 @@
 #include "forms/TForm.h"
 
 #include <QAccessibleWidget>
-#include <algorithm>
 
 #include "forms/qt/Peers.h"
 #include "forms/qt/QtText.h"
@@ -50,12 +49,7 @@ void TForm::SetFont(std::initializer_list<std::string_view> families, int pixelS
 void TForm::Show() { peer_->window->show(); }
 
 void TForm::ChainTabOrder() {
-    std::vector<TControl*> chain;
-    for (const auto& control : controls_) {
-        if (control->TabOrder() >= 0) chain.push_back(control.get());
-    }
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    const std::vector<TControl*> chain = TabChain();
     for (TControl* control : chain) WidgetOf(*control)->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(WidgetOf(*chain[i - 1]), WidgetOf(*chain[i]));

@@ -1,6 +1,5 @@
 #include "forms/TForm.h"
 
-#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
@@ -160,12 +159,7 @@ void TForm::Show() {
 }
 
 void TForm::ChainTabOrder() {
-    std::vector<TControl*> chain;
-    for (const auto& control : controls_) {
-        if (control->TabOrder() >= 0) chain.push_back(control.get());
-    }
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    const std::vector<TControl*> chain = TabChain();
     // The dialog navigation functions follow the windows' order.
     for (std::size_t i = 1; i < chain.size(); ++i) {
         SetWindowPos(chain[i]->GetPeer().handle, chain[i - 1]->GetPeer().handle, 0, 0, 0, 0,
