@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QLineEdit>
+#include "forms/qt/LineField.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +55,7 @@ protected:
         };
     }
 
-    QLineEdit* Field() { return WidgetOf<QLineEdit>(*form_.edit); }
+    LineField* Field() { return WidgetOf<LineField>(*form_.edit); }
     QPushButton* Button() { return WidgetOf<QPushButton>(*form_.button); }
 
     SmallForm form_;
@@ -88,12 +88,31 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     EXPECT_EQ(form_.edit->Text(), "bc");
 }
 
-TEST_F(Controls, EnterReachesTheHandlerAsCarriageReturnThenTheField) {
-    QSignalSpy returnPressed(Field(), &QLineEdit::returnPressed);
+// Counts the Enter keys that reach a widget.
+class EnterCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) ++count;
+        }
+        return false;
+    }
+};
+
+// The field leaves Enter to its window, as a line edit does, so that a dialog's default
+// button still answers it.
+TEST_F(Controls, EnterReachesTheHandlerAsCarriageReturnThenGoesOnToTheWindow) {
+    EnterCounter reachedWindow;
+    WindowOf(form_)->installEventFilter(&reachedWindow);
     QTest::keyClick(Field(), Qt::Key_Return);
     QTest::keyClick(Field(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(keys_, U"\r\r");
-    EXPECT_EQ(returnPressed.count(), 2);
+    EXPECT_EQ(reachedWindow.count, 2);
+    EXPECT_EQ(form_.edit->Text(), "");
     EXPECT_EQ(form_.clicks, 0) << "a button that is not Default must not take Enter";
 }
 

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
+#include "forms/qt/LineField.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,7 +42,7 @@ protected:
     }
 
     static QWidget* Window() { return forms::WindowOf(*Form1); }
-    static QLineEdit* Field() { return forms::WidgetOf<QLineEdit>(*Form1->Edit1); }
+    static forms::LineField* Field() { return forms::WidgetOf<forms::LineField>(*Form1->Edit1); }
     static QPushButton* Button() { return forms::WidgetOf<QPushButton>(*Form1->Button1); }
     static std::string Result() { return Form1->Label2->Caption(); }
 

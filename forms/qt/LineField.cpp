@@ -1,0 +1,602 @@
+#include "forms/qt/LineField.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleHints>
+
+#include "forms/qt/LineFieldAccessible.h"
+#include "forms/qt/TextSteps.h"
+
+namespace forms {
+namespace {
+
+// QLineEdit's own spacing between its frame's contents and the text, kept so that the
+// field looks as it did.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+// No character shown is narrower than a pixel but zero-width ones, so a line shows at
+// most as many characters as it has pixels; a few more cover the one cut at the edge.
+constexpr qsizetype kShownBeyondWidth = 16;
+// What the input method reads on each side of the cursor: enough for any word it
+// completes, and bounded, so that a long text is not copied on each keystroke.
+constexpr qsizetype kSurroundingReach = 256;
+
+QString FirstLineOf(const QString& text) {
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull();
+    });
+    return end == text.end() ? text : text.left(end - text.begin());
+}
+
+int AsInt(qsizetype value) { return static_cast<int>(value); }
+
+}  // namespace
+
+LineField::LineField(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled =
+        (QAccessible::installFactory(LineFieldAccessibility), true);
+    (void)factoryInstalled;
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression);
+    setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
+    setBackgroundRole(QPalette::Base);
+    setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
+}
+
+void LineField::setText(const QString& text) {
+    Apply(0, text_.size(), FirstLineOf(text));
+    edits_.clear();
+    done_ = 0;
+}
+
+void LineField::setSelection(qsizetype anchor, qsizetype cursor) {
+    SetCursorAndAnchor(cursor, anchor);
+}
+
+QString LineField::selectedText() const {
+    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void LineField::insert(const QString& text) { replace(selectionStart(), selectionEnd(), text); }
+
+void LineField::replace(qsizetype start, qsizetype end, const QString& text) {
+    Change(start, end, text, false);
+}
+
+void LineField::backspace() {
+    if (hasSelectedText()) return replace(selectionStart(), selectionEnd(), {});
+    if (cursor_ == 0) return;
+    // One code point at a time, as in QLineEdit: a mark typed last is taken back alone.
+    qsizetype start = cursor_ - 1;
+    if (start > 0 && text_.at(start).isLowSurrogate() && text_.at(start - 1).isHighSurrogate())
+        --start;
+    replace(start, cursor_, {});
+}
+
+void LineField::del() {
+    if (hasSelectedText()) return replace(selectionStart(), selectionEnd(), {});
+    replace(cursor_, NextCharacter(text_, cursor_), {});
+}
+
+void LineField::cut() {
+    copy();
+    replace(selectionStart(), selectionEnd(), {});
+}
+
+void LineField::copy(QClipboard::Mode mode) const {
+    if (hasSelectedText()) QGuiApplication::clipboard()->setText(selectedText(), mode);
+}
+
+void LineField::paste(QClipboard::Mode mode) { insert(QGuiApplication::clipboard()->text(mode)); }
+
+void LineField::undo() {
+    if (done_ == 0) return;
+    const Edit& edit = edits_[--done_];
+    Apply(edit.position, edit.position + edit.inserted.size(), edit.removed);
+    SetCursorAndAnchor(edit.cursorBefore, edit.anchorBefore);
+}
+
+void LineField::redo() {
+    if (done_ == edits_.size()) return;
+    const Edit& edit = edits_[done_++];
+    Apply(edit.position, edit.position + edit.removed.size(), edit.inserted);
+}
+
+void LineField::Change(qsizetype start, qsizetype end, const QString& text, bool typed) {
+    start = std::clamp<qsizetype>(start, 0, text_.size());
+    end = std::clamp(end, start, text_.size());
+    const QString kept = FirstLineOf(text);
+    if (start == end && kept.isEmpty()) return;
+    edits_.resize(done_);
+    // Typing a run of characters is taken back in one undo, as in QLineEdit.
+    if (typed && start == end && !edits_.empty() && edits_.back().typed &&
+        edits_.back().position + edits_.back().inserted.size() == start) {
+        edits_.back().inserted += kept;
+    } else {
+        edits_.push_back({start, text_.mid(start, end - start), kept, anchor_, cursor_, typed});
+        ++done_;
+    }
+    Apply(start, end, kept);
+}
+
+void LineField::Apply(qsizetype start, qsizetype end, const QString& text) {
+    const QString removed =
+        QAccessible::isActive() ? text_.mid(start, end - start) : QString();
+    // Taking a paste into an empty field shares it rather than copying it.
+    if (text_.isEmpty())
+        text_ = text;
+    else
+        text_.replace(start, end - start, text);
+    firstShown_ = std::min(firstShown_, start);
+    if (QAccessible::isActive()) {
+        if (removed.isEmpty()) {
+            QAccessibleTextInsertEvent inserted(this, AsInt(start), text);
+            QAccessible::updateAccessibility(&inserted);
+        } else if (text.isEmpty()) {
+            QAccessibleTextRemoveEvent erased(this, AsInt(start), removed);
+            QAccessible::updateAccessibility(&erased);
+        } else {
+            QAccessibleTextUpdateEvent replaced(this, AsInt(start), removed, text);
+            QAccessible::updateAccessibility(&replaced);
+        }
+    }
+    const qsizetype after = start + text.size();
+    SetCursorAndAnchor(after, after);
+}
+
+void LineField::MoveCursor(qsizetype position, bool select) {
+    SetCursorAndAnchor(position, select ? anchor_ : position);
+}
+
+void LineField::SetCursorAndAnchor(qsizetype cursor, qsizetype anchor) {
+    cursor = std::clamp<qsizetype>(cursor, 0, text_.size());
+    anchor = std::clamp<qsizetype>(anchor, 0, text_.size());
+    const bool selectionChanged = (anchor != cursor || anchor_ != cursor_) &&
+                                  (anchor != anchor_ || cursor != cursor_);
+    const bool moved = cursor != cursor_;
+    cursor_ = cursor;
+    anchor_ = anchor;
+    KeepCursorInView();
+    RestartBlinking();
+    update();
+    if (!QAccessible::isActive()) return;
+    if (selectionChanged) {
+        QAccessibleTextSelectionEvent selected(this, AsInt(selectionStart()),
+                                               AsInt(selectionEnd()));
+        selected.setCursorPosition(AsInt(cursor_));
+        QAccessible::updateAccessibility(&selected);
+    } else if (moved) {
+        QAccessibleTextCursorEvent movedTo(this, AsInt(cursor_));
+        QAccessible::updateAccessibility(&movedTo);
+    }
+}
+
+QRect LineField::TextArea() const {
+    QStyleOptionFrame option;
+    InitStyleOption(option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const int height = fontMetrics().height();
+    const int top = contents.y() + (contents.height() - height + 1) / 2;
+    return {contents.x() + kHorizontalMargin, top, contents.width() - 2 * kHorizontalMargin,
+            height};
+}
+
+qsizetype LineField::ShownLimit() const {
+    return std::max(0, TextArea().width()) + kShownBeyondWidth;
+}
+
+qsizetype LineField::ShownEnd() const {
+    return std::min(text_.size(), firstShown_ + ShownLimit());
+}
+
+QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const {
+    layout.setText(text_.mid(start, end - start));
+    layout.setFont(font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    if (!preedit_.isEmpty() && cursor_ >= start && cursor_ <= end) {
+        layout.setPreeditArea(AsInt(cursor_ - start), preedit_);
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        layout.setFormats({{AsInt(cursor_ - start), AsInt(preedit_.size()), underlined}});
+    }
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect area = TextArea();
+    // Fallback fonts can raise the line; its baseline stays the field font's.
+    return QPointF(area.x(), area.y() - (line.ascent() - fontMetrics().ascent()));
+}
+
+qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
+    const qreal room = TextArea().width() - CursorWidth();
+    const qsizetype from =
+        NextCharacter(text_, PreviousCharacter(text_, std::max<qsizetype>(0, end - ShownLimit())));
+    if (from >= end) return end;
+    QTextLayout layout;
+    LayOut(layout, from, end);
+    const QTextLine line = layout.lineAt(0);
+    const qreal endX = line.cursorToX(AsInt(end - from));
+    for (int at = 0; at < end - from; at = layout.nextCursorPosition(at)) {
+        if (endX - line.cursorToX(at) <= room) return from + at;
+    }
+    return end;
+}
+
+void LineField::KeepCursorInView() {
+    if (cursor_ < firstShown_)
+        firstShown_ = cursor_;
+    else
+        firstShown_ = std::max(firstShown_, FirstThatFitsBefore(cursor_));
+    // No empty room at the end while text is hidden at the start.
+    firstShown_ = std::min(firstShown_, FirstThatFitsBefore(text_.size()));
+}
+
+void LineField::InitStyleOption(QStyleOptionFrame& option) const {
+    option.initFrom(this);
+    option.rect = contentsRect();
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+}
+
+int LineField::CursorWidth() const {
+    return style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+}
+
+QRect LineField::cursorRect() const {
+    QTextLayout layout;
+    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    const int at = AsInt(cursor_ - firstShown_ + preeditCursor_);
+    const int x = qRound(origin.x() + layout.lineAt(0).cursorToX(at));
+    return {x - 1, TextArea().y(), CursorWidth() + 2, TextArea().height()};
+}
+
+QRect LineField::characterRect(qsizetype position) const {
+    if (position < firstShown_ || position >= ShownEnd()) return {};
+    QTextLayout layout;
+    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    const QTextLine line = layout.lineAt(0);
+    const int at = AsInt(position - firstShown_);
+    const qreal left = line.cursorToX(at);
+    const qreal right = line.cursorToX(layout.nextCursorPosition(at));
+    return QRectF(origin.x() + std::min(left, right), origin.y(), std::abs(right - left),
+                  line.height())
+        .toAlignedRect();
+}
+
+qsizetype LineField::positionAt(QPoint point) const {
+    QTextLayout layout;
+    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    return firstShown_ + layout.lineAt(0).xToCursor(point.x() - origin.x());
+}
+
+QSize LineField::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const int height = std::max(metrics.height(), 14) + 2 * kVerticalMargin;
+    const int width = metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin;
+    QStyleOptionFrame option;
+    InitStyleOption(option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+QSize LineField::minimumSizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    const int height = metrics.height() + 2 * kVerticalMargin;
+    const int width = metrics.maxWidth() + 2 * kHorizontalMargin;
+    QStyleOptionFrame option;
+    InitStyleOption(option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
+}
+
+void LineField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    InitStyleOption(panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
+
+    const qsizetype shownEnd = ShownEnd();
+    QTextLayout layout;
+    const QPointF origin = LayOut(layout, firstShown_, shownEnd);
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype selectedFrom = std::max(selectionStart(), firstShown_);
+    const qsizetype selectedTo = std::min(selectionEnd(), shownEnd);
+    if (selectedFrom < selectedTo) {
+        QTextLayout::FormatRange selected{AsInt(selectedFrom - firstShown_),
+                                          AsInt(selectedTo - selectedFrom), {}};
+        selected.format.setBackground(palette().brush(QPalette::Highlight));
+        selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(selected);
+    }
+    painter.setPen(palette().color(QPalette::Text));
+    layout.draw(&painter, origin, selections);
+    if (cursorShown_ && hasFocus())
+        layout.drawCursor(&painter, origin, AsInt(cursor_ - firstShown_ + preeditCursor_),
+                          CursorWidth());
+}
+
+bool LineField::event(QEvent* event) {
+    // Keys the field edits with are its own, ahead of any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typing = !text.isEmpty() && text.at(0).isPrint() &&
+                            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (typing || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+            key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+            key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
+            key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+            key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+            key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void LineField::keyPressEvent(QKeyEvent* event) {
+    if (HandleEditingKey(event)) return event->accept();
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        Change(selectionStart(), selectionEnd(), text, true);
+        return event->accept();
+    }
+    event->ignore();
+}
+
+bool LineField::HandleEditingKey(QKeyEvent* event) {
+    using Key = QKeySequence::StandardKey;
+    const auto is = [event](Key key) { return event->matches(key); };
+    if (is(Key::Undo)) {
+        undo();
+    } else if (is(Key::Redo)) {
+        redo();
+    } else if (is(Key::SelectAll)) {
+        selectAll();
+    } else if (is(Key::Copy)) {
+        copy();
+    } else if (is(Key::Cut)) {
+        cut();
+    } else if (is(Key::Paste)) {
+        paste();
+    } else if (is(Key::MoveToNextChar)) {
+        MoveCursor(hasSelectedText() ? selectionEnd() : NextCharacter(text_, cursor_), false);
+    } else if (is(Key::MoveToPreviousChar)) {
+        MoveCursor(hasSelectedText() ? selectionStart() : PreviousCharacter(text_, cursor_),
+                   false);
+    } else if (is(Key::SelectNextChar)) {
+        MoveCursor(NextCharacter(text_, cursor_), true);
+    } else if (is(Key::SelectPreviousChar)) {
+        MoveCursor(PreviousCharacter(text_, cursor_), true);
+    } else if (is(Key::MoveToNextWord)) {
+        MoveCursor(NextWord(text_, cursor_), false);
+    } else if (is(Key::MoveToPreviousWord)) {
+        MoveCursor(PreviousWord(text_, cursor_), false);
+    } else if (is(Key::SelectNextWord)) {
+        MoveCursor(NextWord(text_, cursor_), true);
+    } else if (is(Key::SelectPreviousWord)) {
+        MoveCursor(PreviousWord(text_, cursor_), true);
+    } else if (is(Key::MoveToStartOfLine) || is(Key::MoveToStartOfBlock) ||
+               is(Key::MoveToStartOfDocument)) {
+        MoveCursor(0, false);
+    } else if (is(Key::SelectStartOfLine) || is(Key::SelectStartOfBlock) ||
+               is(Key::SelectStartOfDocument)) {
+        MoveCursor(0, true);
+    } else if (is(Key::MoveToEndOfLine) || is(Key::MoveToEndOfBlock) ||
+               is(Key::MoveToEndOfDocument)) {
+        MoveCursor(text_.size(), false);
+    } else if (is(Key::SelectEndOfLine) || is(Key::SelectEndOfBlock) ||
+               is(Key::SelectEndOfDocument)) {
+        MoveCursor(text_.size(), true);
+    } else if (is(Key::Delete)) {
+        del();
+    } else if (is(Key::DeleteStartOfWord)) {
+        replace(hasSelectedText() ? selectionStart() : PreviousWord(text_, cursor_),
+                selectionEnd(), {});
+    } else if (is(Key::DeleteEndOfWord)) {
+        replace(selectionStart(), hasSelectedText() ? selectionEnd() : NextWord(text_, cursor_),
+                {});
+    } else if (is(Key::DeleteEndOfLine)) {
+        replace(selectionStart(), text_.size(), {});
+    } else if (is(Key::DeleteCompleteLine)) {
+        replace(0, text_.size(), {});
+    } else if (event->key() == Qt::Key_Backspace &&
+               !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        backspace();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LineField::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        const qsizetype start = event->replacementLength() > 0
+                                    ? cursor_ + event->replacementStart()
+                                    : selectionStart();
+        const qsizetype end = event->replacementLength() > 0
+                                  ? start + event->replacementLength()
+                                  : selectionEnd();
+        replace(start, end, event->commitString());
+    }
+    preedit_ = event->preeditString();
+    preeditCursor_ = preedit_.size();
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) preeditCursor_ = attribute.start;
+    }
+    KeepCursorInView();
+    update();
+    event->accept();
+}
+
+QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const qsizetype from = std::max<qsizetype>(0, cursor_ - kSurroundingReach);
+    const qsizetype to = std::min(text_.size(), cursor_ + kSurroundingReach);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return cursorRect();
+    case Qt::ImAnchorRectangle:
+        return cursorRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImSurroundingText:
+        return text_.mid(from, to - from);
+    case Qt::ImCursorPosition:
+        return QVariant::fromValue(cursor_ - from);
+    case Qt::ImAnchorPosition:
+        return QVariant::fromValue(std::clamp(anchor_, from, to) - from);
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImTextBeforeCursor:
+        return text_.mid(from, cursor_ - from);
+    case Qt::ImTextAfterCursor:
+        return text_.mid(cursor_, to - cursor_);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void LineField::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        MoveCursor(positionAt(event->position().toPoint()),
+                   event->modifiers() & Qt::ShiftModifier);
+        selectingWithMouse_ = true;
+    } else if (event->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection()) {
+        MoveCursor(positionAt(event->position().toPoint()), false);
+        paste(QClipboard::Selection);
+    }
+}
+
+void LineField::mouseMoveEvent(QMouseEvent* event) {
+    if (selectingWithMouse_ && (event->buttons() & Qt::LeftButton))
+        MoveCursor(positionAt(event->position().toPoint()), true);
+}
+
+void LineField::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    selectingWithMouse_ = false;
+    if (QGuiApplication::clipboard()->supportsSelection()) copy(QClipboard::Selection);
+}
+
+void LineField::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const auto [start, end] = WordAround(text_, positionAt(event->position().toPoint()));
+    setSelection(start, end);
+    if (QGuiApplication::clipboard()->supportsSelection()) copy(QClipboard::Selection);
+}
+
+void LineField::contextMenuEvent(QContextMenuEvent* event) {
+    // QLineEdit's own entries and words, so that they read as in any other field.
+    const auto words = [](const char* text) {
+        return QCoreApplication::translate("QLineEdit", text);
+    };
+    const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    QMenu menu(this);
+    menu.addAction(words("&Undo"), QKeySequence::Undo, this, &LineField::undo)
+        ->setEnabled(isUndoAvailable());
+    menu.addAction(words("&Redo"), QKeySequence::Redo, this, &LineField::redo)
+        ->setEnabled(isRedoAvailable());
+    menu.addSeparator();
+    menu.addAction(words("Cu&t"), QKeySequence::Cut, this, &LineField::cut)
+        ->setEnabled(hasSelectedText());
+    menu.addAction(words("&Copy"), QKeySequence::Copy, this, [this] { copy(); })
+        ->setEnabled(hasSelectedText());
+    menu.addAction(words("&Paste"), QKeySequence::Paste, this, [this] { paste(); })
+        ->setEnabled(canPaste);
+    menu.addAction(words("Delete"), this, &LineField::del)->setEnabled(hasSelectedText());
+    menu.addSeparator();
+    menu.addAction(words("Select All"), QKeySequence::SelectAll, this, &LineField::selectAll)
+        ->setEnabled(!text_.isEmpty());
+    menu.exec(event->globalPos());
+}
+
+void LineField::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void LineField::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void LineField::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) return;
+    MoveCursor(positionAt(event->position().toPoint()), false);
+    insert(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void LineField::focusInEvent(QFocusEvent* event) {
+    // Tabbing into a field selects its text, so that typing replaces it.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason) &&
+        !hasSelectedText())
+        selectAll();
+    RestartBlinking();
+    QWidget::focusInEvent(event);
+}
+
+void LineField::focusOutEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        setSelection(cursor_, cursor_);
+    blink_.stop();
+    cursorShown_ = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void LineField::resizeEvent(QResizeEvent* event) {
+    KeepCursorInView();
+    QWidget::resizeEvent(event);
+}
+
+void LineField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LayoutDirectionChange) {
+        KeepCursorInView();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void LineField::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
+    cursorShown_ = !cursorShown_;
+    update();
+}
+
+void LineField::RestartBlinking() {
+    cursorShown_ = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime >= 2)
+        blink_.start(flashTime / 2, this);
+    else
+        blink_.stop();
+}
+
+}  // namespace forms
