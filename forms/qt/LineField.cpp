@@ -131,8 +131,8 @@ void LineField::Change(qsizetype start, qsizetype end, const QString& text, bool
 }
 
 void LineField::Apply(qsizetype start, qsizetype end, const QString& text) {
-    const QString removed =
-        QAccessible::isActive() ? text_.mid(start, end - start) : QString();
+    // Screen readers are told what went; nobody else needs a copy of it.
+    const QString removed = QAccessible::isActive() ? text_.mid(start, end - start) : QString();
     // Taking a paste into an empty field shares it rather than copying it.
     if (text_.isEmpty())
         text_ = text;
@@ -224,8 +224,10 @@ QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) c
 
 qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
     const qreal room = TextArea().width() - CursorWidth();
+    const qsizetype farthest = end - ShownLimit();
+    // Rounded up to a whole character.
     const qsizetype from =
-        NextCharacter(text_, PreviousCharacter(text_, std::max<qsizetype>(0, end - ShownLimit())));
+        farthest <= 0 ? 0 : NextCharacter(text_, PreviousCharacter(text_, farthest));
     if (from >= end) return end;
     QTextLayout layout;
     LayOut(layout, from, end);

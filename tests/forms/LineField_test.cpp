@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <variant>
+
+#include "forms/qt/LineField.h"
+
+namespace forms {
+namespace {
+
+// A field's text with "|" where the cursor is and "^" where the selection's anchor is.
+QString Marked(const QString& text, qsizetype cursor, qsizetype anchor) {
+    QString marked = text;
+    if (anchor == cursor) return marked.insert(cursor, QLatin1Char('|'));
+    marked.insert(std::max(anchor, cursor), anchor > cursor ? QLatin1Char('^') : QLatin1Char('|'));
+    return marked.insert(std::min(anchor, cursor), anchor > cursor ? QLatin1Char('|') : QLatin1Char('^'));
+}
+
+QString Marked(const LineField& field) {
+    const qsizetype anchor =
+        field.selectionStart() == field.cursorPosition() ? field.selectionEnd() : field.selectionStart();
+    return Marked(field.text(), field.cursorPosition(), anchor);
+}
+
+void SetMarked(LineField& field, const QString& marked) {
+    field.setText(QString(marked).remove(QLatin1Char('|')).remove(QLatin1Char('^')));
+    const qsizetype bar = marked.indexOf(QLatin1Char('|'));
+    const qsizetype caret = marked.indexOf(QLatin1Char('^'));
+    if (caret < 0) return field.setCursorPosition(bar);
+    field.setSelection(caret < bar ? caret : caret - 1, bar < caret ? bar : bar - 1);
+}
+
+// A shown window holding a field as small as the main window's.
+class Field : public testing::Test {
+protected:
+    void SetUp() override {
+        window_.resize(200, 60);
+        field_->setGeometry(80, 8, 89, 21);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+        field_->setFocus();
+    }
+
+    QWidget window_;
+    LineField* field_ = new LineField(&window_);
+};
+
+// A key, or one of the platform's standard keys, which exist only with an application.
+using Press = std::variant<QKeyCombination, QKeySequence::StandardKey>;
+
+QKeySequence SequenceOf(const Press& press) {
+    return std::visit([](auto key) { return QKeySequence(key); }, press);
+}
+
+struct KeysCase {
+    QString before;
+    std::vector<Press> keys;
+    QString after;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << '"' << c.before.toStdString() << '"';
+}
+
+class Keys : public Field, public testing::WithParamInterface<KeysCase> {};
+
+TEST_P(Keys, EditAsInALineEdit) {
+    SetMarked(*field_, GetParam().before);
+    ASSERT_EQ(Marked(*field_), GetParam().before);
+    for (const Press& key : GetParam().keys) QTest::keySequence(field_, SequenceOf(key));
+    EXPECT_EQ(Marked(*field_), GetParam().after);
+}
+
+constexpr auto kUndo = QKeySequence::Undo;
+constexpr auto kRedo = QKeySequence::Redo;
+constexpr auto kSelectAll = QKeySequence::SelectAll;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Keys,
+    testing::ValuesIn(std::vector<KeysCase>{
+        {"12|34", {Qt::Key_Backspace}, "1|34"},
+        {"12|34", {Qt::Key_Delete}, "12|4"},
+        {"12|34", {Qt::Key_Home}, "|1234"},
+        {"12|34", {Qt::Key_End}, "1234|"},
+        {"12|34", {Qt::Key_Left}, "1|234"},
+        {"12|34", {Qt::SHIFT | Qt::Key_Right}, "12^3|4"},
+        {"12|34", {Qt::SHIFT | Qt::Key_Home}, "|12^34"},
+        {"12|34", {Qt::SHIFT | Qt::Key_Right, Qt::Key_9}, "129|4"},
+        {"^12|34", {Qt::Key_Right}, "12|34"},
+        {"^12|34", {Qt::Key_Left}, "|1234"},
+        {"^12|34", {Qt::Key_Backspace}, "|34"},
+        {"12|34", {kSelectAll, Qt::Key_9}, "9|"},
+        // A letter and its mark are one character to the cursor, but Backspace takes back
+        // the code point typed last, as QLineEdit does.
+        {QStringLiteral("a\u0301|b"), {Qt::Key_Left}, QStringLiteral("|a\u0301b")},
+        {QStringLiteral("|a\u0301b"), {Qt::Key_Delete}, "|b"},
+        {QStringLiteral("a\u0301|"), {Qt::Key_Backspace}, "a|"},
+        {QStringLiteral("x\U0001F600|"), {Qt::Key_Backspace}, "x|"},
+        {"12 34 56|", {Qt::CTRL | Qt::Key_Left}, "12 34 |56"},
+        {"|12 34", {Qt::CTRL | Qt::Key_Right}, "12 |34"},
+        {"12 34 56|", {Qt::CTRL | Qt::Key_Backspace}, "12 34 |"},
+        {"|", {Qt::Key_1, Qt::Key_2, Qt::Key_3, kUndo}, "|"},
+        {"|", {Qt::Key_1, Qt::Key_2, kUndo, kRedo}, "12|"},
+        {"^12|34", {Qt::Key_9, kUndo}, "^12|34"},
+        {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo}, "1|34"},
+        {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo, kUndo}, "12|34"},
+        {"1|", {Qt::Key_Escape, Qt::Key_Return}, "1|"},
+    }));
+
+TEST_F(Field, CutCopyAndPasteGoThroughTheClipboard) {
+    SetMarked(*field_, "1^23|4");
+    QTest::keySequence(field_, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "23");
+    QTest::keySequence(field_, QKeySequence::Cut);
+    EXPECT_EQ(Marked(*field_), "1|4");
+    QTest::keyClick(field_, Qt::Key_End);
+    QTest::keySequence(field_, QKeySequence::Paste);
+    EXPECT_EQ(Marked(*field_), "1423|");
+    QTest::keySequence(field_, kUndo);
+    EXPECT_EQ(Marked(*field_), "14|");
+}
+
+TEST_F(Field, TabbingInSelectsTheTextSoThatTypingReplacesIt) {
+    field_->setText("12345678");
+    field_->clearFocus();
+    field_->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Marked(*field_), "^12345678|");
+    QTest::keyClick(field_, Qt::Key_5);
+    EXPECT_EQ(Marked(*field_), "5|");
+}
+
+// Whatever the length, the cursor stays in view and the field shows the text around it.
+TEST_F(Field, KeepsTheCursorInViewInAnyLengthOfText) {
+    const QString text = QString(1'000'000, QLatin1Char('9')) + QStringLiteral("12345");
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(field_, QKeySequence::Paste);
+    ASSERT_EQ(field_->text(), text);
+    const auto shown = [this](qsizetype position) {
+        return field_->rect().contains(field_->characterRect(position));
+    };
+    EXPECT_TRUE(field_->rect().contains(field_->cursorRect()));
+    EXPECT_TRUE(shown(text.size() - 1));
+    EXPECT_TRUE(field_->characterRect(0).isNull()) << "the start is scrolled out";
+
+    QTest::keyClick(field_, Qt::Key_Home);
+    EXPECT_TRUE(shown(0));
+    EXPECT_TRUE(field_->characterRect(text.size() - 1).isNull());
+    EXPECT_LE(field_->cursorRect().left(), field_->characterRect(0).left());
+
+    // Clicking the last shown character puts the cursor there.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(field_, Qt::Key_Right);
+    const QRect fourth = field_->characterRect(3);
+    QTest::mouseClick(field_, Qt::LeftButton, {}, fourth.center() + QPoint(fourth.width() / 3, 0));
+    EXPECT_EQ(field_->cursorPosition(), 4);
+}
+
+// Taking characters off the end scrolls the text back in, so that the field never shows
+// empty room while characters are hidden at its start.
+TEST_F(Field, ShowsNoEmptyRoomWhileTextIsHidden) {
+    field_->setText(QString(200, QLatin1Char('8')));
+    for (int i = 0; i < 150; ++i) {
+        QTest::keyClick(field_, Qt::Key_Backspace);
+        const qsizetype last = field_->text().size() - 1;
+        ASSERT_GE(field_->characterRect(last).right(), field_->width() - 16) << i;
+    }
+    for (int i = 0; i < 50; ++i) QTest::keyClick(field_, Qt::Key_Backspace);
+    EXPECT_EQ(field_->text(), "");
+}
+
+// The field replaces QLineEdit: unfocused, with the same text, it is drawn the same.
+TEST_F(Field, IsDrawnAsALineEdit) {
+    QLineEdit lineEdit(&window_);
+    lineEdit.setGeometry(80, 32, 89, 21);
+    lineEdit.show();
+    field_->clearFocus();
+    for (const QString text : {"", "12345678", "a-$%.x Z", "\u00D1and\u00FA"}) {
+        field_->setText(text);
+        lineEdit.setText(text);
+        for (const int cursor : {0, 2, int(text.size())}) {
+            lineEdit.setCursorPosition(cursor);
+            field_->setCursorPosition(cursor);
+            EXPECT_EQ(field_->grab().toImage(), lineEdit.grab().toImage())
+                << text.toStdString() << " with the cursor at " << cursor;
+        }
+    }
+}
+
+// What a screen reader learns of the field, and what it may do with it.
+TEST_F(Field, IsAnEditableTextNamedByItsLabel) {
+    QLabel label(QStringLiteral("N\u00FAmero DNI:"), &window_);
+    label.setBuddy(field_);
+    SetMarked(*field_, "12|345");
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(field_);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::EditableText);
+    EXPECT_TRUE(node->state().editable);
+    EXPECT_TRUE(node->state().focused);
+    EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("N\u00FAmero DNI:"));
+    EXPECT_EQ(node->text(QAccessible::Value), "12345");
+
+    QAccessibleTextInterface* text = node->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(1, 3), "23");
+    EXPECT_EQ(text->cursorPosition(), 2);
+    text->setSelection(0, 1, 4);
+    EXPECT_EQ(Marked(*field_), "1^234|5");
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 4));
+    const QRect first = field_->characterRect(0);
+    EXPECT_EQ(text->offsetAtPoint(field_->mapToGlobal(first.center() - QPoint(first.width() / 4, 0))), 0);
+
+    QAccessibleEditableTextInterface* editable = node->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->replaceText(0, 2, "9");
+    EXPECT_EQ(field_->text(), "9345");
+    QTest::keySequence(field_, kUndo);
+    EXPECT_EQ(field_->text(), "12345") << "a change a screen reader makes can be undone";
+}
+
+}  // namespace
+}  // namespace forms
