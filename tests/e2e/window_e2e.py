@@ -181,9 +181,20 @@ def main():
             return ("notification", text) in shown \
                 and field.getState().contains(pyatspi.STATE_FOCUSED)
 
+        # What a screen reader hears as the user types into the field.
+        inserted = []
+        pyatspi.Registry.registerEventListener(
+            lambda event: inserted.append(event.any_data)
+            if event.source.getRoleName() == "text" else None, "object:text-changed:insert")
+
         check(wait_until(lambda: field.getState().contains(pyatspi.STATE_FOCUSED)),
               "the field has the keyboard focus at start")
         session.run("xdotool", "type", "--delay", "30", "12345678")
+        typed = field.queryText()
+        check(wait_until(lambda: typed.getText(0, -1) == "12345678" and typed.caretOffset == 8),
+              "a screen reader reads the typed '12345678' in the field, the caret after it")
+        check(wait_until(lambda: "".join(inserted) == "12345678"),
+              "and hears each character as it is typed")
         session.run("xdotool", "key", "Return")
         check(wait_until(lambda: result.name == "Letra:  Z"), "Enter on 12345678 shows 'Letra:  Z'")
         check(wait_until(lambda: announced_in_field("Letra:  Z")),
