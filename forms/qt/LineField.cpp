@@ -30,13 +30,6 @@ constexpr qsizetype kShownBeyondWidth = 16;
 // completes, and bounded, so that a long text is not copied on each keystroke.
 constexpr qsizetype kSurroundingReach = 256;
 
-QString FirstLineOf(const QString& text) {
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull();
-    });
-    return end == text.end() ? text : text.left(end - text.begin());
-}
-
 int AsInt(qsizetype value) { return static_cast<int>(value); }
 
 }  // namespace
@@ -55,38 +48,27 @@ LineField::LineField(QWidget* parent) : QWidget(parent) {
 }
 
 void LineField::setText(const QString& text) {
-    Apply(0, text_.size(), FirstLineOf(text));
-    edits_.clear();
-    done_ = 0;
+    Run([&] { return std::optional(content_.Reset(text)); });
 }
-
-void LineField::setSelection(qsizetype anchor, qsizetype cursor) {
-    SetCursorAndAnchor(cursor, anchor);
-}
-
-QString LineField::selectedText() const {
-    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
-}
-
-void LineField::insert(const QString& text) { replace(selectionStart(), selectionEnd(), text); }
 
 void LineField::replace(qsizetype start, qsizetype end, const QString& text) {
-    Change(start, end, text, false);
+    Run([&] { return content_.Replace(start, end, text); });
 }
 
 void LineField::backspace() {
     if (hasSelectedText()) return replace(selectionStart(), selectionEnd(), {});
-    if (cursor_ == 0) return;
+    const qsizetype cursor = cursorPosition();
+    if (cursor == 0) return;
     // One code point at a time, as in QLineEdit: a mark typed last is taken back alone.
-    qsizetype start = cursor_ - 1;
-    if (start > 0 && text_.at(start).isLowSurrogate() && text_.at(start - 1).isHighSurrogate())
+    qsizetype start = cursor - 1;
+    if (start > 0 && text().at(start).isLowSurrogate() && text().at(start - 1).isHighSurrogate())
         --start;
-    replace(start, cursor_, {});
+    replace(start, cursor, {});
 }
 
 void LineField::del() {
     if (hasSelectedText()) return replace(selectionStart(), selectionEnd(), {});
-    replace(cursor_, NextCharacter(text_, cursor_), {});
+    replace(cursorPosition(), NextCharacter(text(), cursorPosition()), {});
 }
 
 void LineField::cut() {
@@ -101,84 +83,58 @@ void LineField::copy(QClipboard::Mode mode) const {
 void LineField::paste(QClipboard::Mode mode) { insert(QGuiApplication::clipboard()->text(mode)); }
 
 void LineField::undo() {
-    if (done_ == 0) return;
-    const Edit& edit = edits_[--done_];
-    Apply(edit.position, edit.position + edit.inserted.size(), edit.removed);
-    SetCursorAndAnchor(edit.cursorBefore, edit.anchorBefore);
+    Run([&] { return content_.Undo(); });
 }
 
 void LineField::redo() {
-    if (done_ == edits_.size()) return;
-    const Edit& edit = edits_[done_++];
-    Apply(edit.position, edit.position + edit.removed.size(), edit.inserted);
+    Run([&] { return content_.Redo(); });
 }
 
-void LineField::Change(qsizetype start, qsizetype end, const QString& text, bool typed) {
-    start = std::clamp<qsizetype>(start, 0, text_.size());
-    end = std::clamp(end, start, text_.size());
-    const QString kept = FirstLineOf(text);
-    if (start == end && kept.isEmpty()) return;
-    edits_.resize(done_);
-    // Typing a run of characters is taken back in one undo, as in QLineEdit.
-    if (typed && start == end && !edits_.empty() && edits_.back().typed &&
-        edits_.back().position + edits_.back().inserted.size() == start) {
-        edits_.back().inserted += kept;
-    } else {
-        edits_.push_back({start, text_.mid(start, end - start), kept, anchor_, cursor_, typed});
-        ++done_;
-    }
-    Apply(start, end, kept);
-}
-
-void LineField::Apply(qsizetype start, qsizetype end, const QString& text) {
-    // Screen readers are told what went; nobody else needs a copy of it.
-    const QString removed = QAccessible::isActive() ? text_.mid(start, end - start) : QString();
-    // Taking a paste into an empty field shares it rather than copying it.
-    if (text_.isEmpty())
-        text_ = text;
-    else
-        text_.replace(start, end - start, text);
-    firstShown_ = std::min(firstShown_, start);
-    if (QAccessible::isActive()) {
-        if (removed.isEmpty()) {
-            QAccessibleTextInsertEvent inserted(this, AsInt(start), text);
-            QAccessible::updateAccessibility(&inserted);
-        } else if (text.isEmpty()) {
-            QAccessibleTextRemoveEvent erased(this, AsInt(start), removed);
-            QAccessible::updateAccessibility(&erased);
-        } else {
-            QAccessibleTextUpdateEvent replaced(this, AsInt(start), removed, text);
-            QAccessible::updateAccessibility(&replaced);
-        }
-    }
-    const qsizetype after = start + text.size();
-    SetCursorAndAnchor(after, after);
+void LineField::Select(qsizetype anchor, qsizetype cursor) {
+    const Place before{cursorPosition(), content_.Anchor()};
+    content_.Select(anchor, cursor);
+    Show(before, std::nullopt);
 }
 
 void LineField::MoveCursor(qsizetype position, bool select) {
-    SetCursorAndAnchor(position, select ? anchor_ : position);
+    Select(select ? content_.Anchor() : position, position);
 }
 
-void LineField::SetCursorAndAnchor(qsizetype cursor, qsizetype anchor) {
-    cursor = std::clamp<qsizetype>(cursor, 0, text_.size());
-    anchor = std::clamp<qsizetype>(anchor, 0, text_.size());
-    const bool selectionChanged = (anchor != cursor || anchor_ != cursor_) &&
-                                  (anchor != anchor_ || cursor != cursor_);
-    const bool moved = cursor != cursor_;
-    cursor_ = cursor;
-    anchor_ = anchor;
+template <class Edit>
+void LineField::Run(Edit edit) {
+    const Place before{cursorPosition(), content_.Anchor()};
+    Show(before, edit());
+}
+
+void LineField::Show(Place before, const std::optional<LineText::Change>& change) {
+    if (change) firstShown_ = std::min(firstShown_, change->position);
     KeepCursorInView();
     RestartBlinking();
     update();
     if (!QAccessible::isActive()) return;
-    if (selectionChanged) {
+    if (change) {
+        const int position = AsInt(change->position);
+        if (change->removed.isEmpty()) {
+            QAccessibleTextInsertEvent inserted(this, position, change->inserted);
+            QAccessible::updateAccessibility(&inserted);
+        } else if (change->inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent removed(this, position, change->removed);
+            QAccessible::updateAccessibility(&removed);
+        } else {
+            QAccessibleTextUpdateEvent replaced(this, position, change->removed, change->inserted);
+            QAccessible::updateAccessibility(&replaced);
+        }
+    }
+    const Place after{cursorPosition(), content_.Anchor()};
+    if ((before.anchor != before.cursor || after.anchor != after.cursor) &&
+        (before.anchor != after.anchor || before.cursor != after.cursor)) {
         QAccessibleTextSelectionEvent selected(this, AsInt(selectionStart()),
                                                AsInt(selectionEnd()));
-        selected.setCursorPosition(AsInt(cursor_));
+        selected.setCursorPosition(AsInt(after.cursor));
         QAccessible::updateAccessibility(&selected);
-    } else if (moved) {
-        QAccessibleTextCursorEvent movedTo(this, AsInt(cursor_));
-        QAccessible::updateAccessibility(&movedTo);
+    } else if (before.cursor != after.cursor) {
+        QAccessibleTextCursorEvent moved(this, AsInt(after.cursor));
+        QAccessible::updateAccessibility(&moved);
     }
 }
 
@@ -197,21 +153,21 @@ qsizetype LineField::ShownLimit() const {
 }
 
 qsizetype LineField::ShownEnd() const {
-    return std::min(text_.size(), firstShown_ + ShownLimit());
+    return std::min(text().size(), firstShown_ + ShownLimit());
 }
 
 QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const {
-    layout.setText(text_.mid(start, end - start));
+    layout.setText(text().mid(start, end - start));
     layout.setFont(font());
     QTextOption option;
     option.setTextDirection(layoutDirection());
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
-    if (!preedit_.isEmpty() && cursor_ >= start && cursor_ <= end) {
-        layout.setPreeditArea(AsInt(cursor_ - start), preedit_);
+    if (!preedit_.isEmpty() && cursorPosition() >= start && cursorPosition() <= end) {
+        layout.setPreeditArea(AsInt(cursorPosition() - start), preedit_);
         QTextCharFormat underlined;
         underlined.setFontUnderline(true);
-        layout.setFormats({{AsInt(cursor_ - start), AsInt(preedit_.size()), underlined}});
+        layout.setFormats({{AsInt(cursorPosition() - start), AsInt(preedit_.size()), underlined}});
     }
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -227,7 +183,7 @@ qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
     const qsizetype farthest = end - ShownLimit();
     // Rounded up to a whole character.
     const qsizetype from =
-        farthest <= 0 ? 0 : NextCharacter(text_, PreviousCharacter(text_, farthest));
+        farthest <= 0 ? 0 : NextCharacter(text(), PreviousCharacter(text(), farthest));
     if (from >= end) return end;
     QTextLayout layout;
     LayOut(layout, from, end);
@@ -240,12 +196,12 @@ qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
 }
 
 void LineField::KeepCursorInView() {
-    if (cursor_ < firstShown_)
-        firstShown_ = cursor_;
+    if (cursorPosition() < firstShown_)
+        firstShown_ = cursorPosition();
     else
-        firstShown_ = std::max(firstShown_, FirstThatFitsBefore(cursor_));
+        firstShown_ = std::max(firstShown_, FirstThatFitsBefore(cursorPosition()));
     // No empty room at the end while text is hidden at the start.
-    firstShown_ = std::min(firstShown_, FirstThatFitsBefore(text_.size()));
+    firstShown_ = std::min(firstShown_, FirstThatFitsBefore(text().size()));
 }
 
 void LineField::InitStyleOption(QStyleOptionFrame& option) const {
@@ -264,7 +220,7 @@ int LineField::CursorWidth() const {
 QRect LineField::cursorRect() const {
     QTextLayout layout;
     const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
-    const int at = AsInt(cursor_ - firstShown_ + preeditCursor_);
+    const int at = AsInt(cursorPosition() - firstShown_ + preeditCursor_);
     const int x = qRound(origin.x() + layout.lineAt(0).cursorToX(at));
     return {x - 1, TextArea().y(), CursorWidth() + 2, TextArea().height()};
 }
@@ -322,8 +278,8 @@ void LineField::paintEvent(QPaintEvent*) {
     const qsizetype selectedFrom = std::max(selectionStart(), firstShown_);
     const qsizetype selectedTo = std::min(selectionEnd(), shownEnd);
     if (selectedFrom < selectedTo) {
-        QTextLayout::FormatRange selected{AsInt(selectedFrom - firstShown_),
-                                          AsInt(selectedTo - selectedFrom), {}};
+        QTextLayout::FormatRange selected{
+            AsInt(selectedFrom - firstShown_), AsInt(selectedTo - selectedFrom), {}};
         selected.format.setBackground(palette().brush(QPalette::Highlight));
         selected.format.setForeground(palette().brush(QPalette::HighlightedText));
         selections.append(selected);
@@ -331,7 +287,7 @@ void LineField::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Text));
     layout.draw(&painter, origin, selections);
     if (cursorShown_ && hasFocus())
-        layout.drawCursor(&painter, origin, AsInt(cursor_ - firstShown_ + preeditCursor_),
+        layout.drawCursor(&painter, origin, AsInt(cursorPosition() - firstShown_ + preeditCursor_),
                           CursorWidth());
 }
 
@@ -345,9 +301,9 @@ bool LineField::event(QEvent* event) {
         if (typing || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
             key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
             key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
-            key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-            key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-            key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+            key->key() == Qt::Key_Right || key->key() == Qt::Key_Backspace ||
+            key->key() == Qt::Key_Delete) {
             event->accept();
             return true;
         }
@@ -360,7 +316,7 @@ void LineField::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        Change(selectionStart(), selectionEnd(), text, true);
+        Run([&] { return content_.Replace(selectionStart(), selectionEnd(), text, true); });
         return event->accept();
     }
     event->ignore();
@@ -382,22 +338,24 @@ bool LineField::HandleEditingKey(QKeyEvent* event) {
     } else if (is(Key::Paste)) {
         paste();
     } else if (is(Key::MoveToNextChar)) {
-        MoveCursor(hasSelectedText() ? selectionEnd() : NextCharacter(text_, cursor_), false);
-    } else if (is(Key::MoveToPreviousChar)) {
-        MoveCursor(hasSelectedText() ? selectionStart() : PreviousCharacter(text_, cursor_),
+        MoveCursor(hasSelectedText() ? selectionEnd() : NextCharacter(text(), cursorPosition()),
                    false);
+    } else if (is(Key::MoveToPreviousChar)) {
+        MoveCursor(
+            hasSelectedText() ? selectionStart() : PreviousCharacter(text(), cursorPosition()),
+            false);
     } else if (is(Key::SelectNextChar)) {
-        MoveCursor(NextCharacter(text_, cursor_), true);
+        MoveCursor(NextCharacter(text(), cursorPosition()), true);
     } else if (is(Key::SelectPreviousChar)) {
-        MoveCursor(PreviousCharacter(text_, cursor_), true);
+        MoveCursor(PreviousCharacter(text(), cursorPosition()), true);
     } else if (is(Key::MoveToNextWord)) {
-        MoveCursor(NextWord(text_, cursor_), false);
+        MoveCursor(NextWord(text(), cursorPosition()), false);
     } else if (is(Key::MoveToPreviousWord)) {
-        MoveCursor(PreviousWord(text_, cursor_), false);
+        MoveCursor(PreviousWord(text(), cursorPosition()), false);
     } else if (is(Key::SelectNextWord)) {
-        MoveCursor(NextWord(text_, cursor_), true);
+        MoveCursor(NextWord(text(), cursorPosition()), true);
     } else if (is(Key::SelectPreviousWord)) {
-        MoveCursor(PreviousWord(text_, cursor_), true);
+        MoveCursor(PreviousWord(text(), cursorPosition()), true);
     } else if (is(Key::MoveToStartOfLine) || is(Key::MoveToStartOfBlock) ||
                is(Key::MoveToStartOfDocument)) {
         MoveCursor(0, false);
@@ -406,22 +364,22 @@ bool LineField::HandleEditingKey(QKeyEvent* event) {
         MoveCursor(0, true);
     } else if (is(Key::MoveToEndOfLine) || is(Key::MoveToEndOfBlock) ||
                is(Key::MoveToEndOfDocument)) {
-        MoveCursor(text_.size(), false);
+        MoveCursor(text().size(), false);
     } else if (is(Key::SelectEndOfLine) || is(Key::SelectEndOfBlock) ||
                is(Key::SelectEndOfDocument)) {
-        MoveCursor(text_.size(), true);
+        MoveCursor(text().size(), true);
     } else if (is(Key::Delete)) {
         del();
     } else if (is(Key::DeleteStartOfWord)) {
-        replace(hasSelectedText() ? selectionStart() : PreviousWord(text_, cursor_),
+        replace(hasSelectedText() ? selectionStart() : PreviousWord(text(), cursorPosition()),
                 selectionEnd(), {});
     } else if (is(Key::DeleteEndOfWord)) {
-        replace(selectionStart(), hasSelectedText() ? selectionEnd() : NextWord(text_, cursor_),
-                {});
+        replace(selectionStart(),
+                hasSelectedText() ? selectionEnd() : NextWord(text(), cursorPosition()), {});
     } else if (is(Key::DeleteEndOfLine)) {
-        replace(selectionStart(), text_.size(), {});
+        replace(selectionStart(), text().size(), {});
     } else if (is(Key::DeleteCompleteLine)) {
-        replace(0, text_.size(), {});
+        replace(0, text().size(), {});
     } else if (event->key() == Qt::Key_Backspace &&
                !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         backspace();
@@ -434,11 +392,10 @@ bool LineField::HandleEditingKey(QKeyEvent* event) {
 void LineField::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         const qsizetype start = event->replacementLength() > 0
-                                    ? cursor_ + event->replacementStart()
+                                    ? cursorPosition() + event->replacementStart()
                                     : selectionStart();
-        const qsizetype end = event->replacementLength() > 0
-                                  ? start + event->replacementLength()
-                                  : selectionEnd();
+        const qsizetype end =
+            event->replacementLength() > 0 ? start + event->replacementLength() : selectionEnd();
         replace(start, end, event->commitString());
     }
     preedit_ = event->preeditString();
@@ -452,38 +409,37 @@ void LineField::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const qsizetype from = std::max<qsizetype>(0, cursor_ - kSurroundingReach);
-    const qsizetype to = std::min(text_.size(), cursor_ + kSurroundingReach);
+    const qsizetype from = std::max<qsizetype>(0, cursorPosition() - kSurroundingReach);
+    const qsizetype to = std::min(text().size(), cursorPosition() + kSurroundingReach);
     switch (query) {
-    case Qt::ImEnabled:
-        return true;
-    case Qt::ImCursorRectangle:
-        return cursorRect();
-    case Qt::ImAnchorRectangle:
-        return cursorRect();
-    case Qt::ImFont:
-        return font();
-    case Qt::ImSurroundingText:
-        return text_.mid(from, to - from);
-    case Qt::ImCursorPosition:
-        return QVariant::fromValue(cursor_ - from);
-    case Qt::ImAnchorPosition:
-        return QVariant::fromValue(std::clamp(anchor_, from, to) - from);
-    case Qt::ImCurrentSelection:
-        return selectedText();
-    case Qt::ImTextBeforeCursor:
-        return text_.mid(from, cursor_ - from);
-    case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, to - cursor_);
-    default:
-        return QWidget::inputMethodQuery(query);
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return cursorRect();
+        case Qt::ImAnchorRectangle:
+            return cursorRect();
+        case Qt::ImFont:
+            return font();
+        case Qt::ImSurroundingText:
+            return text().mid(from, to - from);
+        case Qt::ImCursorPosition:
+            return QVariant::fromValue(cursorPosition() - from);
+        case Qt::ImAnchorPosition:
+            return QVariant::fromValue(std::clamp(content_.Anchor(), from, to) - from);
+        case Qt::ImCurrentSelection:
+            return selectedText();
+        case Qt::ImTextBeforeCursor:
+            return text().mid(from, cursorPosition() - from);
+        case Qt::ImTextAfterCursor:
+            return text().mid(cursorPosition(), to - cursorPosition());
+        default:
+            return QWidget::inputMethodQuery(query);
     }
 }
 
 void LineField::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        MoveCursor(positionAt(event->position().toPoint()),
-                   event->modifiers() & Qt::ShiftModifier);
+        MoveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
         selectingWithMouse_ = true;
     } else if (event->button() == Qt::MiddleButton &&
                QGuiApplication::clipboard()->supportsSelection()) {
@@ -505,7 +461,7 @@ void LineField::mouseReleaseEvent(QMouseEvent* event) {
 
 void LineField::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const auto [start, end] = WordAround(text_, positionAt(event->position().toPoint()));
+    const auto [start, end] = WordAround(text(), positionAt(event->position().toPoint()));
     setSelection(start, end);
     if (QGuiApplication::clipboard()->supportsSelection()) copy(QClipboard::Selection);
 }
@@ -518,9 +474,9 @@ void LineField::contextMenuEvent(QContextMenuEvent* event) {
     const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
     QMenu menu(this);
     menu.addAction(words("&Undo"), QKeySequence::Undo, this, &LineField::undo)
-        ->setEnabled(isUndoAvailable());
+        ->setEnabled(content_.CanUndo());
     menu.addAction(words("&Redo"), QKeySequence::Redo, this, &LineField::redo)
-        ->setEnabled(isRedoAvailable());
+        ->setEnabled(content_.CanRedo());
     menu.addSeparator();
     menu.addAction(words("Cu&t"), QKeySequence::Cut, this, &LineField::cut)
         ->setEnabled(hasSelectedText());
@@ -531,7 +487,7 @@ void LineField::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(words("Delete"), this, &LineField::del)->setEnabled(hasSelectedText());
     menu.addSeparator();
     menu.addAction(words("Select All"), QKeySequence::SelectAll, this, &LineField::selectAll)
-        ->setEnabled(!text_.isEmpty());
+        ->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());
 }
 
@@ -565,7 +521,7 @@ void LineField::focusInEvent(QFocusEvent* event) {
 void LineField::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        setSelection(cursor_, cursor_);
+        setCursorPosition(cursorPosition());
     blink_.stop();
     cursorShown_ = false;
     update();

@@ -2,12 +2,13 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
-#include <QStyleOptionFrame>
 #include <QString>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QWidget>
-#include <algorithm>
-#include <vector>
+#include <optional>
+
+#include "forms/qt/LineText.h"
 
 namespace forms {
 
@@ -16,29 +17,28 @@ namespace forms {
 // 5 MB paste cost 380 MB and seconds of layout. Here a text costs its own storage, and
 // every keystroke, paint and scroll reads only the text near the cursor.
 //
-// Like the platform's single-line field, it never holds a line break or a zero
-// character: whatever is put in keeps only what comes before the first of them.
+// Its editing reads as QLineEdit's, so that it can stand in for one.
 class LineField : public QWidget {
 public:
     explicit LineField(QWidget* parent = nullptr);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return content_.Text(); }
     // Replaces the whole text, with the cursor at its end, and forgets the undo history.
     void setText(const QString& text);
     void clear() { setText({}); }
 
-    qsizetype cursorPosition() const { return cursor_; }
-    void setCursorPosition(qsizetype position) { MoveCursor(position, false); }
+    qsizetype cursorPosition() const { return content_.Cursor(); }
+    void setCursorPosition(qsizetype position) { Select(position, position); }
     // The selection runs from the anchor to the cursor, in either direction.
-    void setSelection(qsizetype anchor, qsizetype cursor);
-    qsizetype selectionStart() const { return std::min(anchor_, cursor_); }
-    qsizetype selectionEnd() const { return std::max(anchor_, cursor_); }
-    bool hasSelectedText() const { return anchor_ != cursor_; }
-    QString selectedText() const;
-    void selectAll() { setSelection(0, text_.size()); }
+    void setSelection(qsizetype anchor, qsizetype cursor) { Select(anchor, cursor); }
+    qsizetype selectionStart() const { return content_.SelectionStart(); }
+    qsizetype selectionEnd() const { return content_.SelectionEnd(); }
+    bool hasSelectedText() const { return content_.HasSelection(); }
+    QString selectedText() const { return content_.SelectedText(); }
+    void selectAll() { Select(0, text().size()); }
 
-    // Editing as the user does it: each replaces the selection and can be undone.
-    void insert(const QString& text);
+    // Editing as the user does it: each can be undone.
+    void insert(const QString& text) { replace(selectionStart(), selectionEnd(), text); }
     void replace(qsizetype start, qsizetype end, const QString& text);
     void backspace();
     void del();
@@ -47,8 +47,6 @@ public:
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void undo();
     void redo();
-    bool isUndoAvailable() const { return done_ > 0; }
-    bool isRedoAvailable() const { return done_ < edits_.size(); }
 
     // Where the cursor is drawn, and the box of the character at `position` (empty when
     // it is scrolled out of view), in the field's coordinates.
@@ -81,48 +79,37 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // One undoable change: `removed` was at `position`, and `inserted` took its place.
-    struct Edit {
-        qsizetype position;
-        QString removed;
-        QString inserted;
-        qsizetype anchorBefore;
-        qsizetype cursorBefore;
-        bool typed;
+    struct Place {
+        qsizetype cursor;
+        qsizetype anchor;
     };
 
     bool HandleEditingKey(QKeyEvent* event);
-    void Change(qsizetype start, qsizetype end, const QString& text, bool typed);
-    void Apply(qsizetype start, qsizetype end, const QString& text);
+    void Select(qsizetype anchor, qsizetype cursor);
     void MoveCursor(qsizetype position, bool select);
-    void SetCursorAndAnchor(qsizetype cursor, qsizetype anchor);
-    void TextMoved();
+    // Runs an edit of the content, then shows it and tells screen readers.
+    template <class Edit>
+    void Run(Edit edit);
+    void Show(Place before, const std::optional<LineText::Change>& change);
 
     // The line the text is drawn on, and the most characters that can show on it.
     QRect TextArea() const;
     qsizetype ShownLimit() const;
-    // Lays out text_[start, end) on one line, with the input method's text when the cursor
-    // is among them; returns where the line's origin is drawn.
-    QPointF LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const;
     qsizetype ShownEnd() const;
+    // Lays out text()[start, end) on one line, with the input method's text when the
+    // cursor is among them; returns where the line's origin is drawn.
+    QPointF LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const;
     // The first position from which the text up to `end` fits on the line.
     qsizetype FirstThatFitsBefore(qsizetype end) const;
     void KeepCursorInView();
     void InitStyleOption(QStyleOptionFrame& option) const;
     int CursorWidth() const;
-
     void RestartBlinking();
 
-    QString text_;
-    qsizetype cursor_ = 0;
-    qsizetype anchor_ = 0;
+    LineText content_;
     qsizetype firstShown_ = 0;  // always a cursor position
     QString preedit_;
     qsizetype preeditCursor_ = 0;
-
-    std::vector<Edit> edits_;
-    std::size_t done_ = 0;  // edits_[0, done_) are applied; the rest can be redone
-
     QBasicTimer blink_;
     bool cursorShown_ = false;
     bool selectingWithMouse_ = false;

@@ -64,9 +64,7 @@ QString LineFieldAccessible::text(int startOffset, int endOffset) const {
     return Field()->text().mid(startOffset, endOffset - startOffset);
 }
 
-int LineFieldAccessible::characterCount() const {
-    return static_cast<int>(Field()->text().size());
-}
+int LineFieldAccessible::characterCount() const { return static_cast<int>(Field()->text().size()); }
 
 QRect LineFieldAccessible::characterRect(int offset) const {
     const QRect local = Field()->characterRect(offset);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include "forms/qt/LineField.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include "forms/TEdit.h"
 #include "forms/TForm.h"
 #include "forms/TLabel.h"
+#include "forms/qt/LineField.h"
 #include "forms/qt/Peers.h"
 
 namespace forms {

@@ -1,3 +1,5 @@
+#include "forms/qt/LineField.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -8,8 +10,6 @@
 #include <QTest>
 #include <variant>
 
-#include "forms/qt/LineField.h"
-
 namespace forms {
 namespace {
 
@@ -18,12 +18,14 @@ QString Marked(const QString& text, qsizetype cursor, qsizetype anchor) {
     QString marked = text;
     if (anchor == cursor) return marked.insert(cursor, QLatin1Char('|'));
     marked.insert(std::max(anchor, cursor), anchor > cursor ? QLatin1Char('^') : QLatin1Char('|'));
-    return marked.insert(std::min(anchor, cursor), anchor > cursor ? QLatin1Char('|') : QLatin1Char('^'));
+    return marked.insert(std::min(anchor, cursor),
+                         anchor > cursor ? QLatin1Char('|') : QLatin1Char('^'));
 }
 
 QString Marked(const LineField& field) {
-    const qsizetype anchor =
-        field.selectionStart() == field.cursorPosition() ? field.selectionEnd() : field.selectionStart();
+    const qsizetype anchor = field.selectionStart() == field.cursorPosition()
+                                 ? field.selectionEnd()
+                                 : field.selectionStart();
     return Marked(field.text(), field.cursorPosition(), anchor);
 }
 
@@ -63,9 +65,7 @@ struct KeysCase {
     QString after;
 };
 
-void PrintTo(const KeysCase& c, std::ostream* os) {
-    *os << '"' << c.before.toStdString() << '"';
-}
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << '"' << c.before.toStdString() << '"'; }
 
 class Keys : public Field, public testing::WithParamInterface<KeysCase> {};
 
@@ -214,7 +214,8 @@ TEST_F(Field, IsAnEditableTextNamedByItsLabel) {
     text->selection(0, &start, &end);
     EXPECT_EQ(std::make_pair(start, end), std::make_pair(1, 4));
     const QRect first = field_->characterRect(0);
-    EXPECT_EQ(text->offsetAtPoint(field_->mapToGlobal(first.center() - QPoint(first.width() / 4, 0))), 0);
+    EXPECT_EQ(
+        text->offsetAtPoint(field_->mapToGlobal(first.center() - QPoint(first.width() / 4, 0))), 0);
 
     QAccessibleEditableTextInterface* editable = node->editableTextInterface();
     ASSERT_NE(editable, nullptr);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "forms/qt/TextSteps.h"
+
+#include <gtest/gtest.h>
 
 namespace forms {
 namespace {
@@ -49,8 +49,8 @@ TEST_P(CharacterSteps, GoOverWholeClusters) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, CharacterSteps,
                          testing::Values(StepCase{u"|1|2|3|"},
-                                         StepCase{u"|a\u0301|b|"},            // combining mark
-                                         StepCase{u"|x|\U0001F600|y|"},       // surrogate pair
+                                         StepCase{u"|a\u0301|b|"},               // combining mark
+                                         StepCase{u"|x|\U0001F600|y|"},          // surrogate pair
                                          StepCase{u"|\U0001F1EA\U0001F1F8|!|"},  // a flag
                                          StepCase{u"|"}));
 
@@ -76,8 +76,8 @@ TEST(TextSteps, AtTheEndsOfTheTextGoNowhere) {
 // longer than the first look still ends where it ends.
 TEST(TextSteps, WordStepsCrossWordsOfAnyLength) {
     for (const qsizetype length : {255, 256, 257, 10'000, 1'000'000}) {
-        const QString text =
-            QString(length, QLatin1Char('9')) + QLatin1Char(' ') + QString(length, QLatin1Char('7'));
+        const QString text = QString(length, QLatin1Char('9')) + QLatin1Char(' ') +
+                             QString(length, QLatin1Char('7'));
         EXPECT_EQ(NextWord(text, 0), length + 1) << length;
         EXPECT_EQ(NextWord(text, length + 1), text.size()) << length;
         EXPECT_EQ(PreviousWord(text, text.size()), length + 1) << length;

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
-#include "forms/qt/LineField.h"
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +13,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
+#include "forms/qt/LineField.h"
 #include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 
