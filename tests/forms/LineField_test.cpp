@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <variant>
 
@@ -132,6 +134,36 @@ TEST_F(Field, TabbingInSelectsTheTextSoThatTypingReplacesIt) {
     EXPECT_EQ(Marked(*field_), "^12345678|");
     QTest::keyClick(field_, Qt::Key_5);
     EXPECT_EQ(Marked(*field_), "5|");
+}
+
+// An input method composes in the field, then commits: only the commit is text.
+TEST_F(Field, TakesWhatAnInputMethodCommits) {
+    SetMarked(*field_, "1|2");
+    QInputMethodEvent composing(QStringLiteral("n"), {});
+    QApplication::sendEvent(field_, &composing);
+    EXPECT_EQ(Marked(*field_), "1|2");
+    EXPECT_EQ(field_->inputMethodQuery(Qt::ImSurroundingText).toString(), "12");
+    EXPECT_EQ(field_->inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u00F1"));
+    QApplication::sendEvent(field_, &committed);
+    EXPECT_EQ(Marked(*field_), QStringLiteral("1\u00F1|2"));
+    QInputMethodEvent corrected;
+    corrected.setCommitString(QStringLiteral("N"), -1, 1);
+    QApplication::sendEvent(field_, &corrected);
+    EXPECT_EQ(Marked(*field_), "1N|2");
+}
+
+// What a drop leaves follows the paste's rule: its first line, where it was dropped.
+TEST_F(Field, TakesTheFirstLineOfADropWhereItFalls) {
+    field_->setText("1234");
+    QMimeData dropped;
+    dropped.setText("ab\ncd");
+    const QPoint between12 = field_->characterRect(1).topLeft() + QPoint(0, 3);
+    QDropEvent drop(between12, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    static_cast<QObject*>(field_)->event(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Marked(*field_), "1ab|234");
 }
 
 // Whatever the length, the cursor stays in view and the field shows the text around it.
