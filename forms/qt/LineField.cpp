@@ -32,6 +32,39 @@ constexpr qsizetype kSurroundingReach = 256;
 
 int AsInt(qsizetype value) { return static_cast<int>(value); }
 
+using Key = QKeySequence::StandardKey;
+
+qsizetype StartOf(const QString&, qsizetype) { return 0; }
+qsizetype EndOf(const QString& text, qsizetype) { return text.size(); }
+
+// The keys that move the cursor, where to, and whether they select on the way. (Left and
+// Right without Shift are not here: they first end a selection.)
+struct CursorKey {
+    Key key;
+    qsizetype (*to)(const QString& text, qsizetype cursor);
+    bool select;
+};
+constexpr CursorKey kCursorKeys[] = {
+    {Key::SelectNextChar, NextCharacter, true},
+    {Key::SelectPreviousChar, PreviousCharacter, true},
+    {Key::MoveToNextWord, NextWord, false},
+    {Key::MoveToPreviousWord, PreviousWord, false},
+    {Key::SelectNextWord, NextWord, true},
+    {Key::SelectPreviousWord, PreviousWord, true},
+    {Key::MoveToStartOfLine, StartOf, false},
+    {Key::MoveToStartOfBlock, StartOf, false},
+    {Key::MoveToStartOfDocument, StartOf, false},
+    {Key::SelectStartOfLine, StartOf, true},
+    {Key::SelectStartOfBlock, StartOf, true},
+    {Key::SelectStartOfDocument, StartOf, true},
+    {Key::MoveToEndOfLine, EndOf, false},
+    {Key::MoveToEndOfBlock, EndOf, false},
+    {Key::MoveToEndOfDocument, EndOf, false},
+    {Key::SelectEndOfLine, EndOf, true},
+    {Key::SelectEndOfBlock, EndOf, true},
+    {Key::SelectEndOfDocument, EndOf, true},
+};
+
 }  // namespace
 
 LineField::LineField(QWidget* parent) : QWidget(parent) {
@@ -291,26 +324,6 @@ void LineField::paintEvent(QPaintEvent*) {
                           CursorWidth());
 }
 
-bool LineField::event(QEvent* event) {
-    // Keys the field edits with are its own, ahead of any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool typing = !text.isEmpty() && text.at(0).isPrint() &&
-                            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (typing || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-            key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
-            key->matches(QKeySequence::Redo) || key->matches(QKeySequence::SelectAll) ||
-            key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
-            key->key() == Qt::Key_Right || key->key() == Qt::Key_Backspace ||
-            key->key() == Qt::Key_Delete) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::event(event);
-}
-
 void LineField::keyPressEvent(QKeyEvent* event) {
     if (HandleEditingKey(event)) return event->accept();
     const QString text = event->text();
@@ -323,7 +336,12 @@ void LineField::keyPressEvent(QKeyEvent* event) {
 }
 
 bool LineField::HandleEditingKey(QKeyEvent* event) {
-    using Key = QKeySequence::StandardKey;
+    for (const CursorKey& move : kCursorKeys) {
+        if (event->matches(move.key)) {
+            MoveCursor(move.to(text(), cursorPosition()), move.select);
+            return true;
+        }
+    }
     const auto is = [event](Key key) { return event->matches(key); };
     if (is(Key::Undo)) {
         undo();
@@ -344,30 +362,6 @@ bool LineField::HandleEditingKey(QKeyEvent* event) {
         MoveCursor(
             hasSelectedText() ? selectionStart() : PreviousCharacter(text(), cursorPosition()),
             false);
-    } else if (is(Key::SelectNextChar)) {
-        MoveCursor(NextCharacter(text(), cursorPosition()), true);
-    } else if (is(Key::SelectPreviousChar)) {
-        MoveCursor(PreviousCharacter(text(), cursorPosition()), true);
-    } else if (is(Key::MoveToNextWord)) {
-        MoveCursor(NextWord(text(), cursorPosition()), false);
-    } else if (is(Key::MoveToPreviousWord)) {
-        MoveCursor(PreviousWord(text(), cursorPosition()), false);
-    } else if (is(Key::SelectNextWord)) {
-        MoveCursor(NextWord(text(), cursorPosition()), true);
-    } else if (is(Key::SelectPreviousWord)) {
-        MoveCursor(PreviousWord(text(), cursorPosition()), true);
-    } else if (is(Key::MoveToStartOfLine) || is(Key::MoveToStartOfBlock) ||
-               is(Key::MoveToStartOfDocument)) {
-        MoveCursor(0, false);
-    } else if (is(Key::SelectStartOfLine) || is(Key::SelectStartOfBlock) ||
-               is(Key::SelectStartOfDocument)) {
-        MoveCursor(0, true);
-    } else if (is(Key::MoveToEndOfLine) || is(Key::MoveToEndOfBlock) ||
-               is(Key::MoveToEndOfDocument)) {
-        MoveCursor(text().size(), false);
-    } else if (is(Key::SelectEndOfLine) || is(Key::SelectEndOfBlock) ||
-               is(Key::SelectEndOfDocument)) {
-        MoveCursor(text().size(), true);
     } else if (is(Key::Delete)) {
         del();
     } else if (is(Key::DeleteStartOfWord)) {

@@ -56,6 +56,18 @@ qsizetype PreviousWordBoundary(const QString& text, qsizetype position, Wanted w
     }
 }
 
+// One grapheme step from `position`, reading `before` code units before it and `after`
+// after it.
+template <class Step>
+qsizetype StepOverCluster(const QString& text, qsizetype position, qsizetype before,
+                          qsizetype after, Step step) {
+    const qsizetype start = std::max<qsizetype>(0, position - before);
+    const qsizetype end = std::min(text.size(), position + after);
+    auto finder = FinderOver(QTextBoundaryFinder::Grapheme, text, start, end);
+    finder.setPosition(position - start);
+    return start + step(finder);
+}
+
 bool StartsAWord(Reasons reasons) { return reasons & QTextBoundaryFinder::StartOfItem; }
 bool AnyBoundary(Reasons) { return true; }
 
@@ -63,20 +75,14 @@ bool AnyBoundary(Reasons) { return true; }
 
 qsizetype NextCharacter(const QString& text, qsizetype position) {
     if (position >= text.size()) return text.size();
-    const qsizetype start = std::max<qsizetype>(0, position - kContext);
-    const qsizetype end = std::min(text.size(), position + kClusterReach);
-    auto finder = FinderOver(QTextBoundaryFinder::Grapheme, text, start, end);
-    finder.setPosition(position - start);
-    return start + finder.toNextBoundary();
+    return StepOverCluster(text, position, kContext, kClusterReach,
+                           [](QTextBoundaryFinder& finder) { return finder.toNextBoundary(); });
 }
 
 qsizetype PreviousCharacter(const QString& text, qsizetype position) {
     if (position <= 0) return 0;
-    const qsizetype start = std::max<qsizetype>(0, position - kClusterReach);
-    const qsizetype end = std::min(text.size(), position + kContext);
-    auto finder = FinderOver(QTextBoundaryFinder::Grapheme, text, start, end);
-    finder.setPosition(position - start);
-    return start + finder.toPreviousBoundary();
+    return StepOverCluster(text, position, kClusterReach, kContext,
+                           [](QTextBoundaryFinder& finder) { return finder.toPreviousBoundary(); });
 }
 
 qsizetype NextWord(const QString& text, qsizetype position) {

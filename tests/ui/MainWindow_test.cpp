@@ -109,7 +109,9 @@ TEST_F(MainWindow, IsLaidOutAsDrawn) {
         EXPECT_EQ(element.text(), texts.at(element.name)) << element.name;
         const QWidget* widget = element.widget();
         EXPECT_EQ(widget->pos(), element.rect.topLeft()) << element.name;
-        if (element.fixedSize) EXPECT_EQ(widget->size(), element.rect.size()) << element.name;
+        if (element.fixedSize) {
+            EXPECT_EQ(widget->size(), element.rect.size()) << element.name;
+        }
         EXPECT_EQ(widget->font().pixelSize(), 11) << element.name;
     }
 }
