@@ -5,19 +5,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <signal.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "bench/ByTurns.h"
+#include "bench/NextEvent.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -29,20 +27,6 @@ constexpr auto kPaintTimeout = std::chrono::seconds(30);
 // Windows come and go while the program starts, and input-only ones take no damage
 // watch: the errors for those say nothing about start-up.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// The next X event, or false when none arrives before `deadline`.
-bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
-    while (XPending(display) == 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "poll");
-    }
-    XNextEvent(display, &event);
-    return true;
-}
 
 // Starts the program on the X server named by DISPLAY, waits for its first drawing into
 // a window, then stops it. Its wall time is the time to the first paint.

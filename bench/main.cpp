@@ -41,6 +41,10 @@ const std::vector<Goal> kGoals = {
      "", 1.15},
     {"letra-dni / bare Qt window, peak memory", "BM_Startup_LetraDni_vs_BareQtWindow", "", 1.15,
      "memory_ratio"},
+    {"letra-dni, Enter to error box ms, 20 MB paste", "BM_Paste_Then_Enter/20", "", 1000,
+     "box_ms"},
+    {"letra-dni peak / pasted bytes, 20 MB paste", "BM_Paste_Then_Enter/20", "", 10,
+     "peak_per_byte"},
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {

@@ -27,6 +27,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     void Signal(int signal) const;
+    // The process's id, for reading its state under /proc while it runs.
+    pid_t Id() const { return pid_; }
     // Waits for the end of the process; call it once.
     ProcessResult Wait();
 

@@ -84,6 +84,15 @@ TEST_F(RunProcessTest, ASignalledChildEndsWithoutExitStatus) {
     EXPECT_EQ(child.Wait().exitStatus, -1);
 }
 
+TEST_F(RunProcessTest, TheIdIsTheChildsOwn) {
+    ASSERT_EQ(mkfifo(Path("pid").c_str(), 0600), 0);
+    support::ChildProcess child({"sh", "-c", "echo $$; exec sleep 100"}, "/dev/null", Path("pid"),
+                                "/dev/null");
+    pid_t pid = 0;
+    std::ifstream(Path("pid")) >> pid;
+    EXPECT_EQ(child.Id(), pid);
+}
+
 // Its owner gone, a child still running is killed and reaped, not left behind.
 TEST_F(RunProcessTest, AChildThatOutlivesItsOwnerIsKilledAndReaped) {
     ASSERT_EQ(mkfifo(Path("pid").c_str(), 0600), 0);
