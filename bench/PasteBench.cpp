@@ -3,7 +3,6 @@
 // the X server named by DISPLAY (make bench gives it one of its own), with the text on the
 // CLIPBOARD selection held by clipboard-owner, and the keys sent through XTest as a
 // keyboard's would be.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -162,22 +161,23 @@ void BM_Paste_Then_Enter(benchmark::State& state) {
                                           "/dev/null", "/dev/null", "/dev/null");
         WaitForNewClipboardOwner(display.get(), before);
 
-        double fastestBox = 1e9, fastestPaste = 1e9;
-        long baselinePeakKiB = 0, peakKiB = 0;
+        // The goals bound every paste, so the worst figures of the runs are reported; a field
+        // busy redrawing when Enter comes makes runs differ widely.
+        PasteResult worst;
         for (auto _ : state) {
             const PasteResult result = PasteThenEnter(display.get(), characters);
             state.SetIterationTime(result.boxSeconds);
-            fastestBox = std::min(fastestBox, result.boxSeconds);
-            fastestPaste = std::min(fastestPaste, result.pasteSeconds);
-            baselinePeakKiB = std::max(baselinePeakKiB, result.baselinePeakKiB);
-            peakKiB = std::max(peakKiB, result.peakKiB);
+            worst.boxSeconds = std::max(worst.boxSeconds, result.boxSeconds);
+            worst.pasteSeconds = std::max(worst.pasteSeconds, result.pasteSeconds);
+            worst.baselinePeakKiB = std::max(worst.baselinePeakKiB, result.baselinePeakKiB);
+            worst.peakKiB = std::max(worst.peakKiB, result.peakKiB);
         }
-        state.counters["box_ms"] = fastestBox * 1e3;
-        state.counters["paste_s"] = fastestPaste;
-        state.counters["baseline_MiB"] = static_cast<double>(baselinePeakKiB) / 1024.0;
-        state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+        state.counters["box_ms"] = worst.boxSeconds * 1e3;
+        state.counters["paste_s"] = worst.pasteSeconds;
+        state.counters["baseline_MiB"] = static_cast<double>(worst.baselinePeakKiB) / 1024.0;
+        state.counters["peak_MiB"] = static_cast<double>(worst.peakKiB) / 1024.0;
         state.counters["peak_per_byte"] =
-            static_cast<double>(peakKiB) * 1024.0 / static_cast<double>(characters);
+            static_cast<double>(worst.peakKiB) * 1024.0 / static_cast<double>(characters);
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
