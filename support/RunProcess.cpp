@@ -18,15 +18,18 @@ namespace {
 }
 
 // Only what is safe between fork and exec: no allocation, no exit handlers.
-[[noreturn]] void ExecChild(char* const args[], const char* in, const char* out, const char* err) {
-    const int inFd = open(in, O_RDONLY);
-    const int outFd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int errFd = open(err, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (inFd < 0 || outFd < 0 || errFd < 0 || dup2(inFd, STDIN_FILENO) < 0 ||
-        dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0)
+[[noreturn]] void ExecWithStreams(char* const args[], int in, int out, int err) {
+    if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+        dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        signal(SIGPIPE, SIG_DFL) == SIG_ERR)
         _exit(126);
     execvp(args[0], args);
     _exit(127);
+}
+
+[[noreturn]] void ExecChild(char* const args[], const char* in, const char* out, const char* err) {
+    ExecWithStreams(args, open(in, O_RDONLY), open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                    open(err, O_WRONLY | O_CREAT | O_TRUNC, 0600));
 }
 
 // wait4 is retried when a signal interrupts it, and only then.
@@ -39,8 +42,8 @@ pid_t WaitForChild(pid_t pid, int& status, rusage& usage) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
-                           const std::string& stdoutPath, const std::string& stderrPath) {
+template <class StartChild>
+void ChildProcess::Start(const std::vector<std::string>& argv, StartChild startChild) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -48,7 +51,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
     start_ = std::chrono::steady_clock::now();
     pid_ = fork();
     if (pid_ < 0) ThrowLastError("fork");
-    if (pid_ == 0) ExecChild(args.data(), stdinPath.c_str(), stdoutPath.c_str(), stderrPath.c_str());
+    if (pid_ == 0) startChild(args.data());
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
+                           const std::string& stdoutPath, const std::string& stderrPath) {
+    Start(argv, [&](char* const args[]) {
+        ExecChild(args, stdinPath.c_str(), stdoutPath.c_str(), stderrPath.c_str());
+    });
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, std::array<int, 3> streams) {
+    Start(argv,
+          [&](char* const args[]) { ExecWithStreams(args, streams[0], streams[1], streams[2]); });
 }
 
 ChildProcess::~ChildProcess() {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/RunProcess.h"
 
 namespace {
 
@@ -31,7 +34,10 @@ public:
         // Every descriptor is closed on exec but the three the companion gets: it must
         // see the end of its input when the test closes the pipe.
         int input[2] = {-1, -1};
-        if (!setup.inputFile) {
+        if (setup.inputFile) {
+            input[0] = open(setup.inputFile, O_RDONLY | O_CLOEXEC);
+            EXPECT_GE(input[0], 0);
+        } else {
             EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
         }
         int output[2];
@@ -46,18 +52,9 @@ public:
         }
         // A companion that ended early must fail the test, not kill it.
         previousPipeHandler_ = signal(SIGPIPE, SIG_IGN);
-        pid_ = fork();
-        EXPECT_GE(pid_, 0);
-        if (pid_ == 0) {
-            const int in = setup.inputFile ? open(setup.inputFile, O_RDONLY) : input[0];
-            if (in < 0 || dup2(in, 0) < 0 || dup2(output[1], 1) < 0 || dup2(output[1], 2) < 0) {
-                _exit(126);
-            }
-            signal(SIGPIPE, SIG_DFL);
-            execl(LETRA_DNI_CLI_PATH, LETRA_DNI_CLI_PATH, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (!setup.inputFile) close(input[0]);
+        companion_.emplace(std::vector<std::string>{LETRA_DNI_CLI_PATH},
+                           std::array{input[0], output[1], output[1]});
+        close(input[0]);
         close(output[1]);
         input_ = input[1];
         output_ = output[0];
@@ -65,7 +62,7 @@ public:
     ~LiveCompanion() {
         CloseInput();
         close(output_);
-        if (pid_ > 0) Wait();
+        companion_.reset();
         signal(SIGPIPE, previousPipeHandler_);
     }
 
@@ -92,15 +89,11 @@ public:
         return arrived;
     }
 
-    int Wait() {
-        int status = 0;
-        EXPECT_EQ(waitpid(std::exchange(pid_, -1), &status, 0) > 0, true);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Wait() { return companion_->Wait().exitStatus; }
 
 private:
     sighandler_t previousPipeHandler_ = SIG_DFL;
-    pid_t pid_ = -1;
+    std::optional<support::ChildProcess> companion_;
     int input_ = -1;
     int output_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "support/RunProcess.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -76,6 +77,35 @@ TEST_F(RunProcessTest, AnInputThatCannotBeOpenedStopsTheChildBeforeTheProgram) {
         support::RunProcess({"touch", Path("ran")}, Path("missing"), "/dev/null", "/dev/null");
     EXPECT_EQ(result.exitStatus, 126);
     EXPECT_FALSE(fs::exists(Path("ran")));
+}
+
+// The streams can be descriptors the owner holds, such as the ends of pipes.
+TEST_F(RunProcessTest, ConnectsTheThreeStreamsToGivenDescriptors) {
+    int input[2], output[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    support::ChildProcess child({"sh", "-c", "read line; echo \"[$line]\"; echo e >&2"},
+                                {input[0], output[1], output[1]});
+    close(input[0]);
+    close(output[1]);
+    ASSERT_EQ(write(input[1], "in\n", 3), 3);
+    close(input[1]);
+    EXPECT_EQ(child.Wait().exitStatus, 0);
+    char arrived[16] = {};
+    EXPECT_EQ(std::string(arrived, read(output[0], arrived, sizeof arrived)), "[in]\ne\n");
+    close(output[0]);
+}
+
+// Whatever its owner ignores, the program meets a closed pipe as it would from a shell.
+TEST_F(RunProcessTest, TheChildStartsWithSigpipeAtItsDefault) {
+    const auto previous = signal(SIGPIPE, SIG_IGN);
+    const auto result = support::RunProcess({"grep", "SigIgn", "/proc/self/status"}, "/dev/null",
+                                            Path("status"), "/dev/null");
+    signal(SIGPIPE, previous);
+    ASSERT_EQ(result.exitStatus, 0);
+    const std::string line = Read(Path("status"));
+    const unsigned long long ignored = std::stoull(line.substr(line.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0U) << line;
 }
 
 TEST_F(RunProcessTest, ASignalledChildEndsWithoutExitStatus) {
