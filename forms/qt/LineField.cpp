@@ -24,7 +24,8 @@ namespace {
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 // No character shown is narrower than a pixel but zero-width ones, so a line shows at
-// most as many characters as it has pixels; a few more cover the one cut at the edge.
+// most as many characters as it has pixels, and a run of zero-width ones only this many
+// more.
 constexpr qsizetype kShownBeyondWidth = 16;
 // What the input method reads on each side of the cursor: enough for any word it
 // completes, and bounded, so that a long text is not copied on each keystroke.
@@ -185,8 +186,12 @@ qsizetype LineField::ShownLimit() const {
     return std::max(0, TextArea().width()) + kShownBeyondWidth;
 }
 
-qsizetype LineField::ShownEnd() const {
-    return std::min(text().size(), firstShown_ + ShownLimit());
+qreal LineField::Room() const { return TextArea().width() - CursorWidth(); }
+
+qreal LineField::WidthOf(qsizetype start, qsizetype end) const {
+    QTextLayout layout;
+    LayOut(layout, start, end);
+    return layout.lineAt(0).naturalTextWidth();
 }
 
 QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const {
@@ -211,21 +216,26 @@ QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) c
     return QPointF(area.x(), area.y() - (line.ascent() - fontMetrics().ascent()));
 }
 
-qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
-    const qreal room = TextArea().width() - CursorWidth();
-    const qsizetype farthest = end - ShownLimit();
-    // Rounded up to a whole character.
-    const qsizetype from =
-        farthest <= 0 ? 0 : NextCharacter(text(), PreviousCharacter(text(), farthest));
-    if (from >= end) return end;
-    QTextLayout layout;
-    LayOut(layout, from, end);
-    const QTextLine line = layout.lineAt(0);
-    const qreal endX = line.cursorToX(AsInt(end - from));
-    for (int at = 0; at < end - from; at = layout.nextCursorPosition(at)) {
-        if (endX - line.cursorToX(at) <= room) return from + at;
+// Both searches halve the span they look in: the more text, the wider. They measure the
+// text as laid out, not by the position of its edges, which right-to-left text reverses.
+qsizetype LineField::LastThatFitsAfter(qsizetype start) const {
+    qsizetype fits = start;
+    qsizetype over = std::min(text().size(), start + ShownLimit()) + 1;
+    while (over - fits > 1) {
+        const qsizetype middle = fits + (over - fits) / 2;
+        (WidthOf(start, middle) <= Room() ? fits : over) = middle;
     }
-    return end;
+    return CharacterAround(text(), fits).first;
+}
+
+qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
+    qsizetype fits = end;
+    qsizetype over = std::max<qsizetype>(0, end - ShownLimit()) - 1;
+    while (fits - over > 1) {
+        const qsizetype middle = over + (fits - over) / 2;
+        (WidthOf(middle, end) <= Room() ? fits : over) = middle;
+    }
+    return CharacterAround(text(), fits).second;
 }
 
 void LineField::KeepCursorInView() {
@@ -235,6 +245,7 @@ void LineField::KeepCursorInView() {
         firstShown_ = std::max(firstShown_, FirstThatFitsBefore(cursorPosition()));
     // No empty room at the end while text is hidden at the start.
     firstShown_ = std::min(firstShown_, FirstThatFitsBefore(text().size()));
+    shownEnd_ = std::max(LastThatFitsAfter(firstShown_), cursorPosition());
 }
 
 void LineField::InitStyleOption(QStyleOptionFrame& option) const {
@@ -252,16 +263,16 @@ int LineField::CursorWidth() const {
 
 QRect LineField::cursorRect() const {
     QTextLayout layout;
-    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    const QPointF origin = LayOut(layout, firstShown_, shownEnd_);
     const int at = AsInt(cursorPosition() - firstShown_ + preeditCursor_);
     const int x = qRound(origin.x() + layout.lineAt(0).cursorToX(at));
     return {x - 1, TextArea().y(), CursorWidth() + 2, TextArea().height()};
 }
 
 QRect LineField::characterRect(qsizetype position) const {
-    if (position < firstShown_ || position >= ShownEnd()) return {};
+    if (position < firstShown_ || position >= shownEnd_) return {};
     QTextLayout layout;
-    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    const QPointF origin = LayOut(layout, firstShown_, shownEnd_);
     const QTextLine line = layout.lineAt(0);
     const int at = AsInt(position - firstShown_);
     const qreal left = line.cursorToX(at);
@@ -273,7 +284,7 @@ QRect LineField::characterRect(qsizetype position) const {
 
 qsizetype LineField::positionAt(QPoint point) const {
     QTextLayout layout;
-    const QPointF origin = LayOut(layout, firstShown_, ShownEnd());
+    const QPointF origin = LayOut(layout, firstShown_, shownEnd_);
     return firstShown_ + layout.lineAt(0).xToCursor(point.x() - origin.x());
 }
 
@@ -304,7 +315,7 @@ void LineField::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
-    const qsizetype shownEnd = ShownEnd();
+    const qsizetype shownEnd = shownEnd_;
     QTextLayout layout;
     const QPointF origin = LayOut(layout, firstShown_, shownEnd);
     QList<QTextLayout::FormatRange> selections;

@@ -91,22 +91,29 @@ private:
     void Run(Edit edit);
     void Show(Place before, const std::optional<LineText::Change>& change);
 
-    // The line the text is drawn on, and the most characters that can show on it.
+    // The line the text is drawn on, the width the text may take on it (the cursor
+    // takes the rest), and the most characters that can show on it.
     QRect TextArea() const;
+    qreal Room() const;
     qsizetype ShownLimit() const;
-    qsizetype ShownEnd() const;
     // Lays out text()[start, end) on one line, with the input method's text when the
     // cursor is among them; returns where the line's origin is drawn.
     QPointF LayOut(QTextLayout& layout, qsizetype start, qsizetype end) const;
-    // The first position from which the text up to `end` fits on the line.
+    qreal WidthOf(qsizetype start, qsizetype end) const;
+    // The last position up to which whole characters from `start` fit in the room, and
+    // the first from which they fit up to `end`.
+    qsizetype LastThatFitsAfter(qsizetype start) const;
     qsizetype FirstThatFitsBefore(qsizetype end) const;
+    // Scrolls so that the cursor shows, and finds what shows with it.
     void KeepCursorInView();
     void InitStyleOption(QStyleOptionFrame& option) const;
     int CursorWidth() const;
     void RestartBlinking();
 
     LineText content_;
-    qsizetype firstShown_ = 0;  // always a cursor position
+    // What shows: whole characters, from the first to the end, the cursor among them.
+    qsizetype firstShown_ = 0;
+    qsizetype shownEnd_ = 0;
     QString preedit_;
     qsizetype preeditCursor_ = 0;
     QBasicTimer blink_;

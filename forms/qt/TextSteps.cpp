@@ -85,6 +85,13 @@ qsizetype PreviousCharacter(const QString& text, qsizetype position) {
                            [](QTextBoundaryFinder& finder) { return finder.toPreviousBoundary(); });
 }
 
+std::pair<qsizetype, qsizetype> CharacterAround(const QString& text, qsizetype position) {
+    if (position <= 0 || position >= text.size()) return {position, position};
+    const qsizetype start = PreviousCharacter(text, position);
+    const qsizetype end = NextCharacter(text, start);
+    return end == position ? std::pair{position, position} : std::pair{start, end};
+}
+
 qsizetype NextWord(const QString& text, qsizetype position) {
     return NextWordBoundary(text, position, StartsAWord);
 }

@@ -16,6 +16,10 @@ qsizetype PreviousCharacter(const QString& text, qsizetype position);
 qsizetype NextWord(const QString& text, qsizetype position);
 qsizetype PreviousWord(const QString& text, qsizetype position);
 
+// The character that `position` falls inside, as [start, end); a position between two
+// characters is both ends.
+std::pair<qsizetype, qsizetype> CharacterAround(const QString& text, qsizetype position);
+
 // The word around `position`, as [start, end), for a double click.
 std::pair<qsizetype, qsizetype> WordAround(const QString& text, qsizetype position);
 

@@ -12,6 +12,11 @@
 #include <QTest>
 #include <variant>
 
+// Readable names for QString parameters.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace forms {
 namespace {
 
@@ -190,6 +195,36 @@ TEST_F(Field, KeepsTheCursorInViewInAnyLengthOfText) {
     QTest::mouseClick(field_, Qt::LeftButton, {}, fourth.center() + QPoint(fourth.width() / 3, 0));
     EXPECT_EQ(field_->cursorPosition(), 4);
 }
+
+class AnyScript : public Field, public testing::WithParamInterface<QString> {};
+
+// Right-to-left runs draw their first characters last; zero-width and combining characters
+// take no room of their own. Wherever the cursor goes, it shows.
+TEST_P(AnyScript, KeepsTheCursorInView) {
+    QString text;
+    for (int i = 0; i < 2000; ++i) text += GetParam();
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(field_, QKeySequence::Paste);
+    const auto cursorShows = [this] { return field_->rect().contains(field_->cursorRect()); };
+    EXPECT_TRUE(cursorShows()) << "at the end";
+    for (int i = 0; i < 30; ++i) QTest::keyClick(field_, Qt::Key_Left);
+    EXPECT_TRUE(cursorShows()) << "30 back from the end";
+    QTest::keyClick(field_, Qt::Key_Home);
+    EXPECT_TRUE(cursorShows()) << "at the start";
+    for (int i = 0; i < 30; ++i) QTest::keyClick(field_, Qt::Key_Right);
+    EXPECT_TRUE(cursorShows()) << "30 on from the start";
+    for (int i = 0; i < 30; ++i) QTest::keyClick(field_, Qt::Key_Backspace);
+    EXPECT_TRUE(cursorShows()) << "after taking back 30";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, AnyScript,
+                         testing::Values(QStringLiteral("12345678 "),
+                                         QStringLiteral("\u05D0\u05D1\u05D2 "),     // Hebrew
+                                         QStringLiteral("\u0627\u0644\u0639 12 "),  // Arabic
+                                         QStringLiteral("\u202E12\u202C"),          // overridden
+                                         QStringLiteral("\u200B"),                  // no width
+                                         QStringLiteral("a\u0301\u0301"),           // marks
+                                         QStringLiteral("\U0001F600")));            // emoji
 
 // Taking characters off the end scrolls the text back in, so that the field never shows
 // empty room while characters are hidden at its start.

@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, WordSteps,
                          testing::Values(StepCase{u"|12345678|"}, StepCase{u"|12 |34   |56|"},
                                          StepCase{u"|uno, |dos|"}, StepCase{u"|"}));
 
+TEST(TextSteps, APositionInsideACharacterFindsItsEnds) {
+    const QString text = QStringLiteral("x\U0001F600a\u0301\u0301y");
+    const std::vector<std::pair<qsizetype, qsizetype>> around = {{0, 0}, {1, 1}, {1, 3}, {3, 3},
+                                                                 {3, 6}, {3, 6}, {6, 6}, {7, 7}};
+    for (qsizetype position = 0; position <= text.size(); ++position)
+        EXPECT_EQ(CharacterAround(text, position), around[position]) << position;
+}
+
 TEST(TextSteps, AtTheEndsOfTheTextGoNowhere) {
     const QString text = QStringLiteral("ab cd");
     EXPECT_EQ(NextCharacter(text, text.size()), text.size());
