@@ -18,7 +18,9 @@ QString LineText::SelectedText() const {
 
 void LineText::Select(qsizetype anchor, qsizetype cursor) {
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
-    cursor_ = std::clamp<qsizetype>(cursor, 0, text_.size());
+    cursor = std::clamp<qsizetype>(cursor, 0, text_.size());
+    if (cursor != cursor_) typing_ = false;
+    cursor_ = cursor;
 }
 
 std::optional<LineText::Change> LineText::Replace(qsizetype start, qsizetype end,
@@ -29,15 +31,16 @@ std::optional<LineText::Change> LineText::Replace(qsizetype start, qsizetype end
     if (change.removed.isEmpty() && change.inserted.isEmpty()) return std::nullopt;
     edits_.resize(done_);
     // A run of typing is taken back in one undo, as in QLineEdit.
-    Edit* last = edits_.empty() ? nullptr : &edits_.back();
-    if (typed && change.removed.isEmpty() && last && last->typed &&
-        last->change.position + last->change.inserted.size() == start) {
-        last->change.inserted += change.inserted;
+    if (typed && typing_ && change.removed.isEmpty() &&
+        edits_.back().change.position + edits_.back().change.inserted.size() == start) {
+        edits_.back().change.inserted += change.inserted;
     } else {
-        edits_.push_back({change, anchor_, cursor_, typed});
+        edits_.push_back({change, anchor_, cursor_});
         ++done_;
     }
-    return Apply(std::move(change));
+    Change applied = Apply(std::move(change));
+    typing_ = typed;
+    return applied;
 }
 
 LineText::Change LineText::Reset(const QString& text) {
@@ -66,6 +69,7 @@ LineText::Change LineText::Apply(Change change) {
     else
         text_.replace(change.position, change.removed.size(), change.inserted);
     cursor_ = anchor_ = change.position + change.inserted.size();
+    typing_ = false;
     return change;
 }
 

@@ -31,8 +31,8 @@ public:
     void Select(qsizetype anchor, qsizetype cursor);
 
     // Puts `text` in place of [start, end) and the cursor after it, as one edit that can
-    // be undone; characters typed one after another make one edit. Nothing when nothing
-    // changes.
+    // be undone; characters typed one after another make one edit, until the cursor moves
+    // or another edit comes between. Nothing when nothing changes.
     std::optional<Change> Replace(qsizetype start, qsizetype end, const QString& text,
                                   bool typed = false);
     // Replaces the whole text, with the cursor at its end, and forgets every edit.
@@ -49,7 +49,6 @@ private:
         Change change;
         qsizetype anchorBefore;
         qsizetype cursorBefore;
-        bool typed;
     };
 
     Change Apply(Change change);
@@ -59,6 +58,7 @@ private:
     qsizetype anchor_ = 0;
     std::vector<Edit> edits_;
     std::size_t done_ = 0;  // edits_[0, done_) are applied; the rest can be redone
+    bool typing_ = false;   // the last edit is typing that the next typed text goes on with
 };
 
 }  // namespace forms

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"12 34 56|", {Qt::CTRL | Qt::Key_Backspace}, "12 34 |"},
         {"|", {Qt::Key_1, Qt::Key_2, Qt::Key_3, kUndo}, "|"},
         {"|", {Qt::Key_1, Qt::Key_2, kUndo, kRedo}, "12|"},
+        {"|", {Qt::Key_1, Qt::Key_2, Qt::Key_Left, Qt::Key_Right, Qt::Key_3, kUndo}, "12|"},
         {"^12|34", {Qt::Key_9, kUndo}, "^12|34"},
         {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo}, "1|34"},
         {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo, kUndo}, "12|34"},

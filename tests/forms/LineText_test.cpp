@@ -60,6 +60,27 @@ TEST(LineText, TypingInARowIsOneEditAndAnythingElseStartsAnother) {
     EXPECT_FALSE(content.CanUndo());
 }
 
+// Moving the cursor away and back, or taking an edit back, ends a run of typing, as in
+// QLineEdit: the next undo takes back only what was typed since.
+TEST(LineText, MovingTheCursorOrUndoingEndsARunOfTyping) {
+    LineText content;
+    content.Replace(0, 0, "1", true);
+    content.Replace(1, 1, "2", true);
+    content.Select(0, 0);
+    content.Select(2, 2);
+    content.Replace(2, 2, "3", true);
+    content.Replace(3, 3, "x");
+    content.Undo();
+    content.Replace(3, 3, "4", true);
+    content.Undo();
+    EXPECT_EQ(content.Text(), "123");
+    content.Undo();
+    EXPECT_EQ(content.Text(), "12");
+    content.Undo();
+    EXPECT_EQ(content.Text(), "");
+    EXPECT_FALSE(content.CanUndo());
+}
+
 TEST(LineText, AnEditAfterAnUndoDropsWhatCouldBeRedone) {
     LineText content = Holding("1");
     content.Replace(1, 1, "2");
