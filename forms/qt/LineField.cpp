@@ -283,9 +283,18 @@ QRect LineField::characterRect(qsizetype position) const {
 }
 
 qsizetype LineField::positionAt(QPoint point) const {
+    // Beyond an edge, the text hidden on that side is laid out on from what shows, as in
+    // QLineEdit, so that dragging out of the field scrolls and selects on. No character
+    // shown is narrower than a pixel but zero-width ones.
+    const QRect area = TextArea();
+    const qsizetype before = std::min<qsizetype>(firstShown_, std::max(0, area.left() - point.x()));
+    const qsizetype after = std::max(0, point.x() - area.right());
+    const qsizetype start = CharacterAround(text(), firstShown_ - before).first;
     QTextLayout layout;
-    const QPointF origin = LayOut(layout, firstShown_, shownEnd_);
-    return firstShown_ + layout.lineAt(0).xToCursor(point.x() - origin.x());
+    QPointF origin = LayOut(layout, start, std::min(text().size(), shownEnd_ + after));
+    const QTextLine line = layout.lineAt(0);
+    if (start < firstShown_) origin.rx() -= line.cursorToX(AsInt(firstShown_ - start));
+    return start + line.xToCursor(point.x() - origin.x());
 }
 
 QSize LineField::sizeHint() const {

@@ -197,6 +197,32 @@ TEST_F(Field, KeepsTheCursorInViewInAnyLengthOfText) {
     EXPECT_EQ(field_->cursorPosition(), 4);
 }
 
+// Dragging out of the field selects on into the text hidden on that side, as in QLineEdit:
+// each move of the mouse beyond the edge scrolls further.
+TEST_F(Field, DraggingPastAnEdgeSelectsIntoTheHiddenText) {
+    using Span = std::pair<qsizetype, qsizetype>;
+    QString text;
+    for (int i = 0; i < 20; ++i) text += QStringLiteral("0123456789");
+    field_->setText(text);
+    QTest::keyClick(field_, Qt::Key_Home);
+    const int y = field_->height() / 2;
+    const auto dragTo = [this, y](int x) {
+        for (int i = 0; i < 100; ++i) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), field_->mapToGlobal(QPointF(x, y)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(field_, &move);
+        }
+    };
+    QTest::mousePress(field_, Qt::LeftButton, {}, field_->characterRect(2).center());
+    dragTo(field_->width() + 30);
+    EXPECT_EQ(std::pair(field_->selectionStart(), field_->selectionEnd()), Span(2, 200));
+    EXPECT_TRUE(field_->rect().contains(field_->cursorRect()));
+    dragTo(-30);
+    EXPECT_EQ(std::pair(field_->selectionStart(), field_->selectionEnd()), Span(0, 2));
+    EXPECT_TRUE(field_->rect().contains(field_->cursorRect()));
+    QTest::mouseRelease(field_, Qt::LeftButton, {}, {-30, y});
+}
+
 class AnyScript : public Field, public testing::WithParamInterface<QString> {};
 
 // Right-to-left runs draw their first characters last; zero-width and combining characters
