@@ -485,7 +485,10 @@ void LineField::contextMenuEvent(QContextMenuEvent* event) {
     const auto words = [](const char* text) {
         return QCoreApplication::translate("QLineEdit", text);
     };
-    const bool canPaste = !QGuiApplication::clipboard()->text().isEmpty();
+    // Whether the clipboard holds a text is known without fetching it, which can take as
+    // long as a paste.
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = clipboard && clipboard->hasText();
     QMenu menu(this);
     menu.addAction(words("&Undo"), QKeySequence::Undo, this, &LineField::undo)
         ->setEnabled(content_.CanUndo());

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <variant>
 
 // Readable names for QString parameters.
@@ -131,6 +132,45 @@ TEST_F(Field, CutCopyAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(Marked(*field_), "1423|");
     QTest::keySequence(field_, kUndo);
     EXPECT_EQ(Marked(*field_), "14|");
+}
+
+// Clipboard contents that count the times their text is fetched.
+class CountedClipboard : public QMimeData {
+public:
+    mutable int fetched = 0;
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        ++fetched;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+// Fetching a text another program holds takes as long as pasting it: a second for 20 MB.
+// The menu only needs to know that there is one.
+TEST_F(Field, ItsMenuOffersPasteWithoutFetchingTheClipboardsText) {
+    const auto offered = [this] {
+        QStringList enabled;
+        QTimer::singleShot(0, [&enabled] {
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            for (const QAction* action : menu->actions())
+                if (action->isEnabled()) enabled << action->text();
+            menu->close();
+        });
+        const QPoint middle = field_->rect().center();
+        QContextMenuEvent opened(QContextMenuEvent::Mouse, middle, field_->mapToGlobal(middle));
+        QApplication::sendEvent(field_, &opened);
+        return enabled;
+    };
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    auto* clipboard = new CountedClipboard;
+    clipboard->setText("12345678");
+    QApplication::clipboard()->setMimeData(clipboard);
+    EXPECT_TRUE(offered().contains(paste));
+    EXPECT_EQ(clipboard->fetched, 0);
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(offered().contains(paste));
 }
 
 TEST_F(Field, TabbingInSelectsTheTextSoThatTypingReplacesIt) {
