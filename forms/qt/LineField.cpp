@@ -452,12 +452,16 @@ QVariant LineField::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void LineField::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        MoveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && tripleClick_.isActive() &&
+        (at - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
+    } else if (event->button() == Qt::LeftButton) {
+        MoveCursor(positionAt(at), event->modifiers() & Qt::ShiftModifier);
         selectingWithMouse_ = true;
     } else if (event->button() == Qt::MiddleButton &&
                QGuiApplication::clipboard()->supportsSelection()) {
-        MoveCursor(positionAt(event->position().toPoint()), false);
+        MoveCursor(positionAt(at), false);
         paste(QClipboard::Selection);
     }
 }
@@ -478,6 +482,8 @@ void LineField::mouseDoubleClickEvent(QMouseEvent* event) {
     const auto [start, end] = WordAround(text(), positionAt(event->position().toPoint()));
     setSelection(start, end);
     if (QGuiApplication::clipboard()->supportsSelection()) copy(QClipboard::Selection);
+    tripleClick_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
+    tripleClickAt_ = event->position().toPoint();
 }
 
 void LineField::contextMenuEvent(QContextMenuEvent* event) {
@@ -560,6 +566,7 @@ void LineField::changeEvent(QEvent* event) {
 }
 
 void LineField::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     cursorShown_ = !cursorShown_;
     update();

@@ -119,6 +119,9 @@ private:
     QBasicTimer blink_;
     bool cursorShown_ = false;
     bool selectingWithMouse_ = false;
+    // Runs for a double click's time after one, during which a click where it was selects all.
+    QBasicTimer tripleClick_;
+    QPoint tripleClickAt_;
 };
 
 }  // namespace forms

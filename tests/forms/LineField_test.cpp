@@ -237,6 +237,16 @@ TEST_F(Field, KeepsTheCursorInViewInAnyLengthOfText) {
     EXPECT_EQ(field_->cursorPosition(), 4);
 }
 
+// A double click selects a word and a third click the whole text, as in QLineEdit.
+TEST_F(Field, ADoubleClickSelectsAWordAndATripleClickAll) {
+    field_->setText("12 345 678");
+    const QPoint in345 = field_->characterRect(4).center();
+    QTest::mouseDClick(field_, Qt::LeftButton, {}, in345);
+    EXPECT_EQ(Marked(*field_), "12 ^345| 678");
+    QTest::mouseClick(field_, Qt::LeftButton, {}, in345);
+    EXPECT_EQ(Marked(*field_), "^12 345 678|");
+}
+
 // Dragging out of the field selects on into the text hidden on that side, as in QLineEdit:
 // each move of the mouse beyond the edge scrolls further.
 TEST_F(Field, DraggingPastAnEdgeSelectsIntoTheHiddenText) {
