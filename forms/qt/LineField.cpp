@@ -97,12 +97,15 @@ void LineField::backspace() {
     qsizetype start = cursor - 1;
     if (start > 0 && text().at(start).isLowSurrogate() && text().at(start - 1).isHighSurrogate())
         --start;
-    replace(start, cursor, {});
+    Run([&] { return content_.Replace(start, cursor, {}, LineText::Run::Backspacing); });
 }
 
 void LineField::del() {
     if (hasSelectedText()) return replace(selectionStart(), selectionEnd(), {});
-    replace(cursorPosition(), NextCharacter(text(), cursorPosition()), {});
+    Run([&] {
+        return content_.Replace(cursorPosition(), NextCharacter(text(), cursorPosition()), {},
+                                LineText::Run::Deleting);
+    });
 }
 
 void LineField::cut() {
@@ -349,7 +352,9 @@ void LineField::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() &&
         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        Run([&] { return content_.Replace(selectionStart(), selectionEnd(), text, true); });
+        Run([&] {
+            return content_.Replace(selectionStart(), selectionEnd(), text, LineText::Run::Typing);
+        });
         return event->accept();
     }
     event->ignore();

@@ -19,28 +19,45 @@ QString LineText::SelectedText() const {
 void LineText::Select(qsizetype anchor, qsizetype cursor) {
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
     cursor = std::clamp<qsizetype>(cursor, 0, text_.size());
-    if (cursor != cursor_) typing_ = false;
+    if (cursor != cursor_) run_ = Run::None;
     cursor_ = cursor;
 }
 
 std::optional<LineText::Change> LineText::Replace(qsizetype start, qsizetype end,
-                                                  const QString& text, bool typed) {
+                                                  const QString& text, Run run) {
     start = std::clamp<qsizetype>(start, 0, text_.size());
     end = std::clamp(end, start, text_.size());
     Change change{start, text_.mid(start, end - start), FirstLineOf(text)};
     if (change.removed.isEmpty() && change.inserted.isEmpty()) return std::nullopt;
     edits_.resize(done_);
-    // A run of typing is taken back in one undo, as in QLineEdit.
-    if (typed && typing_ && change.removed.isEmpty() &&
-        edits_.back().change.position + edits_.back().change.inserted.size() == start) {
-        edits_.back().change.inserted += change.inserted;
-    } else {
+    if (!GoOn(run, change)) {
         edits_.push_back({change, anchor_, cursor_});
         ++done_;
     }
     Change applied = Apply(std::move(change));
-    typing_ = typed;
+    run_ = run;
     return applied;
+}
+
+bool LineText::GoOn(Run run, const Change& change) {
+    if (run == Run::None || run != run_) return false;
+    Change& last = edits_.back().change;
+    if (run == Run::Typing && change.removed.isEmpty() &&
+        change.position == last.position + last.inserted.size()) {
+        last.inserted += change.inserted;
+        return true;
+    }
+    if (run == Run::Backspacing && change.inserted.isEmpty() &&
+        change.position + change.removed.size() == last.position) {
+        last.position = change.position;
+        last.removed.prepend(change.removed);
+        return true;
+    }
+    if (run == Run::Deleting && change.inserted.isEmpty() && change.position == last.position) {
+        last.removed += change.removed;
+        return true;
+    }
+    return false;
 }
 
 LineText::Change LineText::Reset(const QString& text) {
@@ -69,7 +86,7 @@ LineText::Change LineText::Apply(Change change) {
     else
         text_.replace(change.position, change.removed.size(), change.inserted);
     cursor_ = anchor_ = change.position + change.inserted.size();
-    typing_ = false;
+    run_ = Run::None;
     return change;
 }
 

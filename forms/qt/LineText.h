@@ -30,11 +30,14 @@ public:
     // The selection runs from the anchor to the cursor; both are kept within the text.
     void Select(qsizetype anchor, qsizetype cursor);
 
+    // The runs of edits that QLineEdit takes back in one undo.
+    enum class Run { None, Typing, Backspacing, Deleting };
+
     // Puts `text` in place of [start, end) and the cursor after it, as one edit that can
-    // be undone; characters typed one after another make one edit, until the cursor moves
-    // or another edit comes between. Nothing when nothing changes.
+    // be undone; edits of one run that follow one another make one edit, until the cursor
+    // moves or another edit comes between. Nothing when nothing changes.
     std::optional<Change> Replace(qsizetype start, qsizetype end, const QString& text,
-                                  bool typed = false);
+                                  Run run = Run::None);
     // Replaces the whole text, with the cursor at its end, and forgets every edit.
     Change Reset(const QString& text);
 
@@ -52,13 +55,15 @@ private:
     };
 
     Change Apply(Change change);
+    // Adds `change` to the last edit, when it goes on with it.
+    bool GoOn(Run run, const Change& change);
 
     QString text_;
     qsizetype cursor_ = 0;
     qsizetype anchor_ = 0;
     std::vector<Edit> edits_;
     std::size_t done_ = 0;  // edits_[0, done_) are applied; the rest can be redone
-    bool typing_ = false;   // the last edit is typing that the next typed text goes on with
+    Run run_ = Run::None;   // the run that the last edit is, while the next may go on with it
 };
 
 }  // namespace forms

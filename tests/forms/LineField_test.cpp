@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"|", {Qt::Key_1, Qt::Key_2, Qt::Key_Left, Qt::Key_Right, Qt::Key_3, kUndo}, "12|"},
         {"^12|34", {Qt::Key_9, kUndo}, "^12|34"},
         {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo}, "1|34"},
+        {"1234|", {Qt::Key_Backspace, Qt::Key_Backspace, kUndo}, "1234|"},
+        {"|1234", {Qt::Key_Delete, Qt::Key_Delete, kUndo}, "|1234"},
+        {"1234|", {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Backspace, kUndo}, "12|3"},
         {"12|34", {Qt::Key_Backspace, Qt::Key_Delete, kUndo, kUndo}, "12|34"},
         {"1|", {Qt::Key_Escape, Qt::Key_Return}, "1|"},
     }));

@@ -11,6 +11,8 @@ MATCHER_P3(IsChange, position, removed, inserted, "") {
     return arg && arg->position == position && arg->removed == removed && arg->inserted == inserted;
 }
 
+constexpr auto kTyped = LineText::Run::Typing;
+
 LineText Holding(const QString& text) {
     LineText content;
     content.Reset(text);
@@ -47,9 +49,9 @@ TEST(LineText, UndoBringsBackTheSelectionAndRedoLeavesTheCursorAfterTheEdit) {
 TEST(LineText, TypingInARowIsOneEditAndAnythingElseStartsAnother) {
     LineText content;
     for (const char* typed : {"1", "2", "3"})
-        content.Replace(content.Cursor(), content.Cursor(), typed, true);
-    content.Replace(0, 0, "0", true);  // typed elsewhere
-    content.Replace(4, 4, "4");        // pasted
+        content.Replace(content.Cursor(), content.Cursor(), typed, kTyped);
+    content.Replace(0, 0, "0", kTyped);  // typed elsewhere
+    content.Replace(4, 4, "4");          // pasted
     EXPECT_EQ(content.Text(), "01234");
     content.Undo();
     EXPECT_EQ(content.Text(), "0123");
@@ -64,20 +66,37 @@ TEST(LineText, TypingInARowIsOneEditAndAnythingElseStartsAnother) {
 // QLineEdit: the next undo takes back only what was typed since.
 TEST(LineText, MovingTheCursorOrUndoingEndsARunOfTyping) {
     LineText content;
-    content.Replace(0, 0, "1", true);
-    content.Replace(1, 1, "2", true);
+    content.Replace(0, 0, "1", kTyped);
+    content.Replace(1, 1, "2", kTyped);
     content.Select(0, 0);
     content.Select(2, 2);
-    content.Replace(2, 2, "3", true);
+    content.Replace(2, 2, "3", kTyped);
     content.Replace(3, 3, "x");
     content.Undo();
-    content.Replace(3, 3, "4", true);
+    content.Replace(3, 3, "4", kTyped);
     content.Undo();
     EXPECT_EQ(content.Text(), "123");
     content.Undo();
     EXPECT_EQ(content.Text(), "12");
     content.Undo();
     EXPECT_EQ(content.Text(), "");
+    EXPECT_FALSE(content.CanUndo());
+}
+
+// Backspace after Backspace, or Delete after Delete, is taken back in one undo, as in
+// QLineEdit; screen readers still hear of each character removed.
+TEST(LineText, RunsOfBackspaceOrOfDeleteAreOneEditEach) {
+    LineText content = Holding("123456");
+    EXPECT_THAT(content.Replace(5, 6, "", LineText::Run::Backspacing), IsChange(5, "6", ""));
+    EXPECT_THAT(content.Replace(4, 5, "", LineText::Run::Backspacing), IsChange(4, "5", ""));
+    content.Select(0, 0);
+    EXPECT_THAT(content.Replace(0, 1, "", LineText::Run::Deleting), IsChange(0, "1", ""));
+    EXPECT_THAT(content.Replace(0, 1, "", LineText::Run::Deleting), IsChange(0, "2", ""));
+    EXPECT_EQ(content.Text(), "34");
+    EXPECT_THAT(content.Undo(), IsChange(0, "", "12"));
+    EXPECT_EQ(content.Cursor(), 0);
+    EXPECT_THAT(content.Undo(), IsChange(4, "", "56"));
+    EXPECT_EQ(content.Cursor(), 6);
     EXPECT_FALSE(content.CanUndo());
 }
 
