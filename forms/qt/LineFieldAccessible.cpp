@@ -64,6 +64,33 @@ QString LineFieldAccessible::text(int startOffset, int endOffset) const {
     return Field()->text().mid(startOffset, endOffset - startOffset);
 }
 
+// An offset of -2 stands for the cursor's, as Qt's own text interfaces take it.
+QString LineFieldAccessible::textBeforeOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
+                                              int* startOffset, int* endOffset) const {
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+}
+
+QString LineFieldAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                          int* startOffset, int* endOffset) const {
+    if (offset == -2) offset = cursorPosition();
+    // Qt's own answer for a word or a sentence at the end of the text (-1 too) never
+    // returns, and a screen reader asks it after each word typed: the window froze. The
+    // one there is the last.
+    const int count = characterCount();
+    const bool wordOrSentence =
+        boundaryType == QAccessible::WordBoundary || boundaryType == QAccessible::SentenceBoundary;
+    if (wordOrSentence && count > 0 && (offset == -1 || offset == count)) offset = count - 1;
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+}
+
+QString LineFieldAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
+    if (offset == -2) offset = cursorPosition();
+    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+}
+
 int LineFieldAccessible::characterCount() const { return static_cast<int>(Field()->text().size()); }
 
 QRect LineFieldAccessible::characterRect(int offset) const {

@@ -195,6 +195,10 @@ def main():
               "a screen reader reads the typed '12345678' in the field, the caret after it")
         check(wait_until(lambda: "".join(inserted) == "12345678"),
               "and hears each character as it is typed")
+        # Asked after each word typed; Qt's own answer at the end of a text never came,
+        # and the window stopped answering anything.
+        check(typed.getTextAtOffset(8, pyatspi.TEXT_BOUNDARY_WORD_START) == ("12345678", 0, 8),
+              "the word at the end of the text is read as '12345678'")
         session.run("xdotool", "key", "Return")
         check(wait_until(lambda: result.name == "Letra:  Z"), "Enter on 12345678 shows 'Letra:  Z'")
         check(wait_until(lambda: announced_in_field("Letra:  Z")),

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <tuple>
 #include <variant>
 
 // Readable names for QString parameters.
@@ -371,6 +372,61 @@ TEST_F(Field, IsAnEditableTextNamedByItsLabel) {
     QTest::keySequence(field_, kUndo);
     EXPECT_EQ(field_->text(), "12345") << "a change a screen reader makes can be undone";
 }
+
+class ScreenReaderText : public Field, public testing::WithParamInterface<QString> {};
+
+using TextRead = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
+                                                       int*) const;
+
+// What a screen reader reads around an offset: the text, its start and its end.
+std::tuple<QString, int, int> ReadAround(QAccessibleTextInterface* text, TextRead read, int offset,
+                                         QAccessible::TextBoundaryType boundary) {
+    int start = -9, end = -9;
+    QString found = (text->*read)(offset, boundary, &start, &end);
+    return {found, start, end};
+}
+
+// A screen reader asks for the text around the caret on each move (-2 standing for the
+// caret's offset, -1 for the end). The field answers as a QLineEdit holding the same text
+// does, but where the line edit never answers at all.
+TEST_P(ScreenReaderText, IsReadAroundAnOffsetAsFromALineEdit) {
+    QLineEdit lineEdit(&window_);
+    const int count = static_cast<int>(GetParam().size());
+    lineEdit.setText(GetParam());
+    lineEdit.setCursorPosition(count / 2);
+    field_->setText(GetParam());
+    field_->setCursorPosition(count / 2);
+    QAccessibleTextInterface* ours = QAccessible::queryAccessibleInterface(field_)->textInterface();
+    QAccessibleTextInterface* theirs =
+        QAccessible::queryAccessibleInterface(&lineEdit)->textInterface();
+    const std::pair<TextRead, const char*> reads[] = {
+        {&QAccessibleTextInterface::textBeforeOffset, "before"},
+        {&QAccessibleTextInterface::textAtOffset, "at"},
+        {&QAccessibleTextInterface::textAfterOffset, "after"}};
+    for (const auto& [read, name] : reads) {
+        for (const auto boundary :
+             {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+              QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+            for (int offset = -2; offset <= count + 1; ++offset) {
+                // Qt's own answer loops forever for a word or a sentence at the end; the
+                // field's is the last one.
+                const bool lineEditHangs = read == &QAccessibleTextInterface::textAtOffset &&
+                                           count > 0 && (offset == -1 || offset == count) &&
+                                           (boundary == QAccessible::WordBoundary ||
+                                            boundary == QAccessible::SentenceBoundary);
+                EXPECT_EQ(ReadAround(ours, read, offset, boundary),
+                          ReadAround(theirs, read, lineEditHangs ? count - 1 : offset, boundary))
+                    << name << " offset " << offset << " boundary " << boundary;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ScreenReaderText,
+                         testing::Values(QString(), QStringLiteral("1"),
+                                         QStringLiteral("12 345678 Z"),
+                                         QStringLiteral("x\U0001F600a\u0301\u0301y"),
+                                         QStringLiteral("\u05D0\u05D1 12. Otra frase.")));
 
 }  // namespace
 }  // namespace forms
