@@ -22,7 +22,6 @@ namespace {
 // QLineEdit's own spacing between its frame's contents and the text, kept so that the
 // field looks as it did.
 constexpr int kHorizontalMargin = 2;
-constexpr int kVerticalMargin = 1;
 // No character shown is narrower than a pixel but zero-width ones, so a line shows at
 // most as many characters as it has pixels, and a run of zero-width ones only this many
 // more.
@@ -222,21 +221,23 @@ QPointF LineField::LayOut(QTextLayout& layout, qsizetype start, qsizetype end) c
 // Both searches halve the span they look in: the more text, the wider. They measure the
 // text as laid out, not by the position of its edges, which right-to-left text reverses.
 qsizetype LineField::LastThatFitsAfter(qsizetype start) const {
+    const qreal room = Room();
     qsizetype fits = start;
     qsizetype over = std::min(text().size(), start + ShownLimit()) + 1;
     while (over - fits > 1) {
         const qsizetype middle = fits + (over - fits) / 2;
-        (WidthOf(start, middle) <= Room() ? fits : over) = middle;
+        (WidthOf(start, middle) <= room ? fits : over) = middle;
     }
     return CharacterAround(text(), fits).first;
 }
 
 qsizetype LineField::FirstThatFitsBefore(qsizetype end) const {
+    const qreal room = Room();
     qsizetype fits = end;
     qsizetype over = std::max<qsizetype>(0, end - ShownLimit()) - 1;
     while (fits - over > 1) {
         const qsizetype middle = over + (fits - over) / 2;
-        (WidthOf(middle, end) <= Room() ? fits : over) = middle;
+        (WidthOf(middle, end) <= room ? fits : over) = middle;
     }
     return CharacterAround(text(), fits).second;
 }
@@ -300,26 +301,6 @@ qsizetype LineField::positionAt(QPoint point) const {
     return start + line.xToCursor(point.x() - origin.x());
 }
 
-QSize LineField::sizeHint() const {
-    ensurePolished();
-    const QFontMetrics metrics = fontMetrics();
-    const int height = std::max(metrics.height(), 14) + 2 * kVerticalMargin;
-    const int width = metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2 * kHorizontalMargin;
-    QStyleOptionFrame option;
-    InitStyleOption(option);
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
-}
-
-QSize LineField::minimumSizeHint() const {
-    ensurePolished();
-    const QFontMetrics metrics = fontMetrics();
-    const int height = metrics.height() + 2 * kVerticalMargin;
-    const int width = metrics.maxWidth() + 2 * kHorizontalMargin;
-    QStyleOptionFrame option;
-    InitStyleOption(option);
-    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, height), this);
-}
-
 void LineField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionFrame panel;
@@ -327,12 +308,11 @@ void LineField::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
 
-    const qsizetype shownEnd = shownEnd_;
     QTextLayout layout;
-    const QPointF origin = LayOut(layout, firstShown_, shownEnd);
+    const QPointF origin = LayOut(layout, firstShown_, shownEnd_);
     QList<QTextLayout::FormatRange> selections;
     const qsizetype selectedFrom = std::max(selectionStart(), firstShown_);
-    const qsizetype selectedTo = std::min(selectionEnd(), shownEnd);
+    const qsizetype selectedTo = std::min(selectionEnd(), shownEnd_);
     if (selectedFrom < selectedTo) {
         QTextLayout::FormatRange selected{
             AsInt(selectedFrom - firstShown_), AsInt(selectedTo - selectedFrom), {}};

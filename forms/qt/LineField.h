@@ -55,8 +55,6 @@ public:
     // The position nearest to `point`, in the field's coordinates.
     qsizetype positionAt(QPoint point) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
