@@ -15,6 +15,11 @@ inline constexpr int kStandardError = 2;
 // file the program opens later takes its number.
 void OpenClosedStandardStreams();
 
+// Points argv at the command-line arguments in UTF-8. POSIX passes them as they were
+// given; Windows' C library passes them in the ANSI code page, where a character the page
+// lacks becomes a look-alike ("１" becomes "1") or "?".
+void UseUtf8Arguments(int& argc, char**& argv);
+
 bool IsTerminal(int fd);
 
 // True when the locale's character set is UTF-8; else text shown to the user keeps to ASCII.

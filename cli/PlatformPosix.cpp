@@ -31,6 +31,8 @@ void OpenClosedStandardStreams() {
     }
 }
 
+void UseUtf8Arguments(int& /*argc*/, char**& /*argv*/) {}
+
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 
 bool CharsetIsUtf8() {

@@ -2,7 +2,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "cli/Platform.h"
 
@@ -37,7 +41,31 @@ std::error_code ErrorOf(DWORD failure) {
     }
 }
 
+std::string Utf8Of(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    narrow.pop_back();  // the terminating zero
+    return narrow;
+}
+
 }  // namespace
+
+void UseUtf8Arguments(int& argc, char**& argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return;
+    // They live as long as the program.
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    for (int i = 0; i < count; ++i) texts.push_back(Utf8Of(wide[i]));
+    LocalFree(wide);
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+}
 
 void OpenClosedStandardStreams() {
     for (int fd = kStandardInput; fd <= kStandardError; ++fd) {

@@ -111,6 +111,7 @@ int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::platform::UseUtf8Arguments(argc, argv);
     cli::platform::OpenClosedStandardStreams();
     const bool errorsOnTerminal = cli::platform::IsTerminal(cli::platform::kStandardError);
     const cli::Charset charset =
