@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "forms/ApplicationTitle.h"
@@ -62,6 +66,15 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
     return toolkit;
 }
 
+// The running executable's path, decoded as the system decodes file names, with U+FFFD for
+// bytes that are no character. Qt's own applicationFilePath() is empty for such a name.
+std::string ExecutablePath() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return QCoreApplication::applicationFilePath().toStdString();
+    return QFile::decodeName(path.c_str()).toStdString();
+}
+
 }  // namespace
 
 struct TApplication::Peer {
@@ -77,8 +90,7 @@ TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer
 TApplication::~TApplication() { Application = nullptr; }
 
 void TApplication::Initialize() {
-    title_ = TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString(), '/',
-                                     LowerCase);
+    title_ = TitleFromExecutablePath(ExecutablePath(), '/', LowerCase);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 

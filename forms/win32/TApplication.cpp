@@ -29,26 +29,6 @@ std::wstring ExecutablePath() {
     }
 }
 
-// The path as the form library saw it: its bytes in the ANSI code page, taken to be in
-// the OEM character set and converted to the ANSI one. A plain ASCII path comes out as it
-// went in.
-std::string OemToAnsiPath(const std::wstring& path) {
-    if (path.empty()) return {};
-    const int wideLength = static_cast<int>(path.size());
-    std::string bytes(
-        WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, nullptr, 0, nullptr, nullptr),
-        '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.data(), wideLength, bytes.data(),
-                        static_cast<int>(bytes.size()), nullptr, nullptr);
-    OemToCharBuffA(bytes.data(), bytes.data(), static_cast<DWORD>(bytes.size()));
-    std::wstring ansi(
-        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), ansi.data(),
-                        static_cast<int>(ansi.size()));
-    return ToUtf8(ansi);
-}
-
 }  // namespace
 
 TApplication::TApplication(int& /*argc*/, char** /*argv*/) : peer_(std::make_unique<Peer>()) {
@@ -65,7 +45,7 @@ TApplication::~TApplication() {
 
 // The icon comes with the forms' window class, from the MAINICON resource.
 void TApplication::Initialize() {
-    title_ = TitleFromExecutablePath(OemToAnsiPath(ExecutablePath()), '\\', LowerCase);
+    title_ = TitleFromExecutablePath(ToUtf8(ExecutablePath()), '\\', LowerCase);
 }
 
 int TApplication::Run() {

@@ -1,11 +1,18 @@
 #include "forms/ApplicationTitle.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+
+#include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
+#include "support/RunProcess.h"
 
 namespace forms {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct TitleCase {
     std::string path;
@@ -41,7 +48,64 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath,
                              {"/x/.hidden", ""},
                              {"/x/", ""},
                              {"C:\\TOOLS\\LETRA.DNI.EXE", "Letra", '\\'},
+                             {"C:\\Programas\\Ñ\\ÑANDÚ.exe", "Ñandú", '\\'},
+                             {"C:\\Cálculo NIF.exe", "Cálculo nif", '\\'},
+                             {"/x/ПРИВЕТ.exe", "Привет"},
+                             {"/x/漢字ABC.exe", "漢字abc"},
+                             {"/x/😀APP.X.Y", "😀app"},
                              {"/x/A\\B", "A\\b"},  // a backslash is no separator here
+                         }));
+
+// Run by RenamedProgram below, in a renamed copy of this program: the title it took.
+TEST(ThisProgram, HasTheTitleItsRunnerExpects) {
+    const char* expected = std::getenv("LETRA_DNI_EXPECTED_TITLE");
+    if (!expected) GTEST_SKIP() << "only run by RenamedProgram";
+    EXPECT_EQ(Application->Title(), expected);
+}
+
+struct NameCase {
+    std::string fileName;
+    std::string title;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.fileName; }
+
+// The title comes from the name of the very file that runs, whatever bytes it holds.
+class RenamedProgram : public testing::TestWithParam<NameCase> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "letra-dni-title-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_P(RenamedProgram, TakesItsTitleFromItsOwnName) {
+    const fs::path copy = folder_ / GetParam().fileName;
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+    fs::permissions(copy, fs::perms::owner_exec, fs::perm_options::add);
+    const auto result = support::RunProcess(
+        {"/usr/bin/env", "LETRA_DNI_EXPECTED_TITLE=" + GetParam().title, copy.string(),
+         "--gtest_filter=ThisProgram.HasTheTitleItsRunnerExpects"},
+        "/dev/null", (folder_ / "out").string(), (folder_ / "err").string());
+    EXPECT_EQ(result.exitStatus, 0) << "see the copy's report in " << (folder_ / "out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
+                         testing::ValuesIn(std::vector<NameCase>{
+                             {"LETRA.DNI.EXE", "Letra"},
+                             {"ÑANDÚ.exe", "Ñandú"},
+                             {"Cálculo NIF.exe", "Cálculo nif"},
+                             {"Привет.exe", "Привет"},
+                             {"漢字ABC", "漢字abc"},
+                             {"😀APP.exe", "😀app"},
+                             {".hidden.exe", ""},
+                             // Bytes that are no UTF-8 are read as U+FFFD, one each.
+                             {"\xFF\xFELETRA", "\uFFFD\uFFFDletra"},
+                             {"ABC\xC3(DEF", "Abc\uFFFD(def"},
                          }));
 
 }  // namespace

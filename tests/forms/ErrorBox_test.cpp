@@ -4,6 +4,7 @@
 #include <QTextLayout>
 
 #include "ErrorBoxWatcher.h"
+#include "ProgramTitle.h"
 #include "forms/ErrorBoxText.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
@@ -111,7 +112,7 @@ TEST(ErrorBox, IsAModalStopBoxWithOneOkButtonAndTheApplicationTitle) {
     });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].text, "<b>not markup</b> 100%s.");
-    EXPECT_EQ(seen[0].title.toStdString(), Application->Title());
+    EXPECT_EQ(seen[0].title.toStdString(), ProgramTitle());
     EXPECT_TRUE(seen[0].stopIcon);
     EXPECT_EQ(seen[0].buttons.size(), 1);
     // Markup would shrink the text to "not markup 100%s.": what is drawn is the text as typed.

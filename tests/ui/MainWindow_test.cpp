@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ErrorBoxWatcher.h"
+#include "ProgramTitle.h"
 #include "forms/TApplication.h"
 #include "forms/qt/LineField.h"
 #include "forms/qt/Peers.h"
@@ -189,7 +190,7 @@ TEST_P(InvalidText, IsReportedInTheErrorBoxAndLeavesTheResult) {
         for (const auto& boxes : {Enter(typed), Click(typed)}) {
             ASSERT_EQ(boxes.size(), 1) << typed.toStdString();
             EXPECT_EQ(boxes[0].text, expected);
-            EXPECT_EQ(boxes[0].title.toStdString(), forms::Application->Title());
+            EXPECT_EQ(boxes[0].title.toStdString(), ProgramTitle());
             EXPECT_TRUE(boxes[0].stopIcon);
             EXPECT_EQ(boxes[0].buttons.size(), 1);
             EXPECT_EQ(Result(), before) << "after " << typed.toStdString();
