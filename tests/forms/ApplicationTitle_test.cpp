@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
@@ -91,7 +93,11 @@ TEST_P(RenamedProgram, TakesItsTitleFromItsOwnName) {
         {"/usr/bin/env", "LETRA_DNI_EXPECTED_TITLE=" + GetParam().title, copy.string(),
          "--gtest_filter=ThisProgram.HasTheTitleItsRunnerExpects"},
         "/dev/null", (folder_ / "out").string(), (folder_ / "err").string());
-    EXPECT_EQ(result.exitStatus, 0) << "see the copy's report in " << (folder_ / "out");
+    std::ifstream report(folder_ / "out");
+    const std::string reported{std::istreambuf_iterator<char>(report), {}};
+    EXPECT_EQ(result.exitStatus, 0) << reported;
+    // A filter that matched nothing would pass as well.
+    EXPECT_NE(reported.find("[  PASSED  ] 1 test."), std::string::npos) << reported;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
