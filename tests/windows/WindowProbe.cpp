@@ -75,6 +75,60 @@ HWND FocusOf(HWND window) {
     return info.hwndFocus;
 }
 
+// The screen's pixels in `bounds`, as blue, green, red, unused.
+std::vector<unsigned char> ScreenPixels(const RECT& bounds) {
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) return {};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const unsigned char*>(bits);
+    std::vector<unsigned char> pixels(first, first + 4 * width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+bool Red(const unsigned char* pixel) { return pixel[2] > 160 && pixel[1] < 90 && pixel[0] < 90; }
+bool Black(const unsigned char* pixel) { return pixel[0] + pixel[1] + pixel[2] < 24; }
+
+// An icon handle means nothing outside its process, so the icon is told by what the screen
+// shows: the stop icon is the red one (information is blue, warning yellow).
+bool MostlyRed(HWND icon) {
+    RECT bounds{};
+    GetWindowRect(icon, &bounds);
+    const std::vector<unsigned char> pixels = ScreenPixels(bounds);
+    int red = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) red += Red(&pixels[i]);
+    return !pixels.empty() && red * 5 > static_cast<int>(pixels.size() / 4);
+}
+
+// The square at the left end of the title bar, where the window's icon is drawn: its size
+// and how many of its pixels are black (an icon drawn without its transparency sits on a
+// black square) or of the icon's red.
+std::string CaptionIcon(const RECT& frame, const POINT& clientOrigin) {
+    const long side = clientOrigin.y - frame.top;
+    const std::vector<unsigned char> pixels =
+        ScreenPixels({frame.left, frame.top, frame.left + side, clientOrigin.y});
+    int black = 0;
+    int red = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        black += Black(&pixels[i]);
+        red += Red(&pixels[i]);
+    }
+    return "{\"area\":" + std::to_string(pixels.size() / 4) + ",\"black\":" +
+           std::to_string(black) + ",\"red\":" + std::to_string(red) + "}";
+}
+
 std::string Form(HWND form) {
     RECT frame{};
     GetWindowRect(form, &frame);
@@ -89,6 +143,7 @@ std::string Form(HWND form) {
                       ",\"client\":" + Numbers({origin.x, origin.y, client.right, client.bottom}) +
                       ",\"style\":" + std::to_string(style) +
                       ",\"active\":" + (GetForegroundWindow() == form ? "true" : "false") +
+                      ",\"caption_icon\":" + CaptionIcon(frame, origin) +
                       ",\"controls\":[";
     bool first = true;
     for (HWND control : Children(form)) {
@@ -103,36 +158,6 @@ std::string Form(HWND form) {
         first = false;
     }
     return out + "]}";
-}
-
-// An icon handle means nothing outside its process, so the icon is told by what the screen
-// shows: the stop icon is the red one (information is blue, warning yellow).
-bool MostlyRed(HWND icon) {
-    RECT bounds{};
-    GetWindowRect(icon, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO format{};
-    format.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    GdiFlush();
-    int red = 0;
-    const auto* pixels = static_cast<const unsigned char*>(bits);  // blue, green, red, unused
-    for (int i = 0; i < width * height; ++i) {
-        const unsigned char* pixel = pixels + 4 * i;
-        if (pixel[2] > 160 && pixel[1] < 90 && pixel[0] < 90) ++red;
-    }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return red * 5 > width * height;
 }
 
 std::string Box(HWND box) {

@@ -3,9 +3,12 @@
 from xdotool, and the project's own probe reading the windows from inside Wine.
 
 Runs inside a private X server and Wine prefix with a virtual desktop (see
-tests/windows/CMakeLists.txt). Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png [DPI]
-At a DPI other than 96, only the layout, scaled, and one lookup are checked.
+tests/windows/CMakeLists.txt).
+Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png [--dpi N] [--names]
+At a DPI other than 96, the layout, scaled, one lookup, the error box and the icon are
+checked. With --names, renamed copies of the program show their titles in the error box.
 """
+import argparse
 import json
 import os
 import shutil
@@ -14,8 +17,15 @@ import sys
 import tempfile
 import time
 
-PROGRAM, PROBE, SCREENSHOT = sys.argv[1:4]
-DPI = int(sys.argv[4]) if len(sys.argv) > 4 else 96
+arguments = argparse.ArgumentParser()
+arguments.add_argument("program")
+arguments.add_argument("probe")
+arguments.add_argument("screenshot")
+arguments.add_argument("--dpi", type=int, default=96)
+arguments.add_argument("--names", action="store_true")
+arguments = arguments.parse_args()
+PROGRAM, PROBE, SCREENSHOT, DPI = (arguments.program, arguments.probe, arguments.screenshot,
+                                   arguments.dpi)
 
 
 def scaled(*values):
@@ -97,8 +107,9 @@ def xdotool(*arguments):
 
 
 def start(path):
+    # Wine reads the Unix file names by the locale: UTF-8, for names beyond ASCII.
     program = subprocess.Popen(["wine", path], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+                               stderr=subprocess.DEVNULL, env={**os.environ, "LC_ALL": "C.UTF-8"})
     state = wait_for(lambda s: form(s) is not None and focused(s) == "edit",
                      "the window with the focus in its field", timeout=60)
     # Wine gives the X focus to the active window itself, inside its desktop.
@@ -166,6 +177,13 @@ def check_layout(state):
     check(focused(state) == "edit", "the field has the focus at start")
 
 
+def check_caption_icon(state):
+    """The icon in the title bar keeps its transparency: no black square around it."""
+    icon = form(state)["caption_icon"]
+    check(icon["red"] > 0, f"the title bar shows the icon ({icon})")
+    check(icon["black"] * 20 < icon["area"], f"the icon is drawn with its transparency ({icon})")
+
+
 def check_error_box(text, title, label_before, name):
     state = wait_for(box_shown, f"the error box for {text!r}")
     if not box_shown(state):
@@ -199,6 +217,7 @@ def check_error_box(text, title, label_before, name):
 def main_window_session():
     program, state = start(PROGRAM)
     check_layout(state)
+    check_caption_icon(state)
 
     type_and_enter("")
     time.sleep(0.5)
@@ -247,15 +266,31 @@ def main_window_session():
     close_with_alt_f4(program, "letra-dni.exe")
 
 
-def renamed_session():
+# (file name, the title its error box shows): the name up to its first ".", all but the
+# first character lowered by the system's rules.
+NAMES = [
+    ("LETRA.DNI.EXE", "Letra"),
+    ("ÑANDÚ.exe", "Ñandú"),
+    ("Cálculo NIF.exe", "Cálculo nif"),
+    ("Привет.exe", "Привет"),
+    ("ΑΘΗΝΑ.exe", "Αθηνα"),
+    ("漢字ABC.exe", "漢字abc"),
+    ("😀APP.exe", "😀app"),
+    (".hidden.exe", ""),
+    ("Mi.Programa.v2.exe", "Mi"),
+]
+
+
+def renamed_sessions():
     folder = tempfile.mkdtemp()
     try:
-        renamed = os.path.join(folder, "LETRA.DNI.EXE")
-        shutil.copy(PROGRAM, renamed)
-        program, _ = start(renamed)
-        type_and_enter("x")
-        check_error_box("x", "Letra", "Letra:", "LETRA.DNI.EXE")
-        close_with_alt_f4(program, "LETRA.DNI.EXE")
+        for name, title in NAMES:
+            renamed = os.path.join(folder, name)
+            shutil.copy(PROGRAM, renamed)
+            program, _ = start(renamed)
+            type_and_enter("x")
+            check_error_box("x", title, "Letra:", name)
+            close_with_alt_f4(program, name)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -263,16 +298,21 @@ def renamed_session():
 def scaled_session():
     program, state = start(PROGRAM)
     check_layout(state)
+    check_caption_icon(state)
     type_and_enter("12345678")
     state = wait_for(lambda s: result(s) == "Letra:  Z", "Letra:  Z")
     check(result(state) == "Letra:  Z", f"12345678 and Enter give 'Letra:  Z' ({result(state)!r})")
     subprocess.run(["import", "-window", "root", SCREENSHOT], check=False)
+    replace_field("12a")
+    xdotool("key", "Return")
+    check_error_box("12a", "letra-dni", "Letra:  Z", f"12a at {DPI} dpi")
     close_with_alt_f4(program, f"letra-dni.exe at {DPI} dpi")
 
 
-if DPI == 96:
+if arguments.names:
+    renamed_sessions()
+elif DPI == 96:
     main_window_session()
-    renamed_session()
 else:
     scaled_session()
 print(f"{len(failures)} failed" if failures else "all checks passed")
