@@ -20,8 +20,9 @@ done
 
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs .NET or HTML, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Mono or Gecko: nothing here needs .NET or HTML, and their installers would ask. No
+# winemenubuilder: a shortcut made in the prefix must not become a menu entry of the host.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 # Read when Wine's first process starts, so they must be there before it.
 {

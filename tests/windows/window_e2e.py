@@ -107,9 +107,8 @@ def xdotool(*arguments):
 
 
 def start(path):
-    # Wine reads the Unix file names by the locale: UTF-8, for names beyond ASCII.
     program = subprocess.Popen(["wine", path], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, env={**os.environ, "LC_ALL": "C.UTF-8"})
+                               stderr=subprocess.DEVNULL)
     state = wait_for(lambda s: form(s) is not None and focused(s) == "edit",
                      "the window with the focus in its field", timeout=60)
     # Wine gives the X focus to the active window itself, inside its desktop.
