@@ -52,7 +52,8 @@ def unix_path(windows_path):
         return None
     path = DRIVE_C
     for part in rest.split("\\"):
-        matches = [child for child in path.iterdir() if child.name.lower() == part.lower()]
+        matches = [child for child in path.iterdir()
+                   if child.name.lower() == part.lower()] if path.is_dir() else []
         path = matches[0] if matches else path / part
     return path
 
