@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <io.h>
+// shellapi.h needs windows.h first.
+// clang-format off
 #include <windows.h>
-
 #include <shellapi.h>
+// clang-format on
 
 #include <cerrno>
 #include <string>

@@ -125,8 +125,8 @@ std::string CaptionIcon(const RECT& frame, const POINT& clientOrigin) {
         black += Black(&pixels[i]);
         red += Red(&pixels[i]);
     }
-    return "{\"area\":" + std::to_string(pixels.size() / 4) + ",\"black\":" +
-           std::to_string(black) + ",\"red\":" + std::to_string(red) + "}";
+    return "{\"area\":" + std::to_string(pixels.size() / 4) +
+           ",\"black\":" + std::to_string(black) + ",\"red\":" + std::to_string(red) + "}";
 }
 
 std::string Form(HWND form) {
@@ -143,8 +143,7 @@ std::string Form(HWND form) {
                       ",\"client\":" + Numbers({origin.x, origin.y, client.right, client.bottom}) +
                       ",\"style\":" + std::to_string(style) +
                       ",\"active\":" + (GetForegroundWindow() == form ? "true" : "false") +
-                      ",\"caption_icon\":" + CaptionIcon(frame, origin) +
-                      ",\"controls\":[";
+                      ",\"caption_icon\":" + CaptionIcon(frame, origin) + ",\"controls\":[";
     bool first = true;
     for (HWND control : Children(form)) {
         RECT bounds{};
