@@ -36,10 +36,12 @@ char* WriteEscape(char* out, unsigned char byte, Display display) {
             return Write(out, "\\t");
         case '\r':
             return Write(out, "\\r");
-        default: {
-            const char escape[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
-            return Write(out, {escape, sizeof escape});
-        }
+        default:
+            out[0] = '\\';
+            out[1] = 'x';
+            out[2] = kHex[byte >> 4];
+            out[3] = kHex[byte & 0xF];
+            return out + 4;
     }
 }
 
@@ -51,6 +53,29 @@ constexpr bool AllPlainAscii(std::uint64_t word) {
     const std::uint64_t backslashes = word ^ (kOnes * '\\');
     const std::uint64_t isBackslash = (backslashes - kOnes) & ~backslashes;
     return ((belowSpace | delOrHigh | isBackslash) & kHighs) == 0;
+}
+
+struct Written {
+    char* out;
+    std::size_t read;
+};
+
+// Writes the character at the start of `text`, which is not plain ASCII. The ASCII that
+// reaches here (controls, the backslash) and, outside UTF-8, every byte above 0x7F are
+// escaped one byte at a time. Kept out of line, so that the plain loop around it stays
+// small: BM_CompanionInvalid_vs_Valid_10M.
+[[gnu::noinline]] Written WriteCharacter(char* out, std::string_view text, Display display) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    const Utf8Character character = lead < 0x80 || display == Display::AsciiTerminal
+                                        ? Utf8Character{lead, 1, false}
+                                        : DecodeUtf8(text);
+    if (character.wellFormed && !IsEscaped(character.code)) {
+        return {Write(out, text.substr(0, character.length)), character.length};
+    }
+    for (std::size_t i = 0; i < character.length; ++i) {
+        out = WriteEscape(out, static_cast<unsigned char>(text[i]), display);
+    }
+    return {out, character.length};
 }
 
 // Writes at most four bytes for each byte of `text`.
@@ -69,20 +94,11 @@ char* WriteEscaped(char* out, std::string_view text, Display display) {
         if (kPlainAscii[c]) {
             *out++ = static_cast<char>(c);
             ++i;
-            continue;
-        }
-        // Outside UTF-8, every byte above 0x7F is escaped on its own.
-        const Utf8Character character = c < 0x80 || display == Display::AsciiTerminal
-                                            ? Utf8Character{c, 1, false}
-                                            : DecodeUtf8(text.substr(i));
-        if (character.wellFormed && !IsEscaped(character.code)) {
-            out = Write(out, text.substr(i, character.length));
         } else {
-            for (std::size_t k = 0; k < character.length; ++k) {
-                out = WriteEscape(out, static_cast<unsigned char>(text[i + k]), display);
-            }
+            const Written written = WriteCharacter(out, text.substr(i), display);
+            out = written.out;
+            i += written.read;
         }
-        i += character.length;
     }
     return out;
 }

@@ -9,7 +9,7 @@ Utf8Character DecodeUtf8(std::string_view bytes) {
     constexpr Utf8Character kNotWellFormed = {U'\uFFFD', 1, false};
     // The second byte's range is narrower after some leads: that is what rules out the
     // overlong forms (E0, F0), the surrogates (ED) and what lies above U+10FFFF (F4).
-    std::size_t length;
+    std::uint8_t length;
     char32_t code;
     unsigned char low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -26,7 +26,7 @@ Utf8Character DecodeUtf8(std::string_view bytes) {
         return kNotWellFormed;
     }
     if (bytes.size() < length || byte(1) < low || byte(1) > high) return kNotWellFormed;
-    for (std::size_t i = 1; i < length; ++i) {
+    for (std::uint8_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return kNotWellFormed;
         code = (code << 6) | (byte(i) & 0x3F);
     }

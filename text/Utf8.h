@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace text {
@@ -8,8 +8,8 @@ namespace text {
 // One character at the start of a UTF-8 text, or one byte there that starts no
 // well-formed sequence.
 struct Utf8Character {
-    char32_t code;  // U+FFFD when not well formed
-    std::size_t length;
+    char32_t code;        // U+FFFD when not well formed
+    std::uint8_t length;  // in bytes, 1 to 4
     bool wellFormed;
 };
 
