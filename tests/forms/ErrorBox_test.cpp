@@ -34,7 +34,8 @@ struct TextCase {
     std::string shown;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.message.substr(0, 60) << '"'; }
+// The box's text, which holds no control character, names the case.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.shown << '"'; }
 
 class ErrorBoxTextFor : public testing::TestWithParam<TextCase> {};
 
