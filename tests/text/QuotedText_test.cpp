@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "text/CharacterClasses.h"
+#include "text/Utf8.h"
 
 namespace text {
 namespace {
@@ -200,6 +204,63 @@ TEST(Quoted, ShowsALongTextFromItsHead) {
     const char* const end = WriteQuoted(shown, head, 1'000'000'000, Display::Utf8Terminal);
     EXPECT_EQ(std::string(static_cast<const char*>(shown), end),
               std::string(63, '7') + "...(+999999937 bytes)");
+}
+
+// Whatever the bytes, what is shown holds only visible characters: printable ASCII for an
+// ASCII terminal, else well-formed UTF-8 with nothing that IsEscaped names but the
+// window's isolates around the whole.
+TEST(Quoted, ShowsOnlyVisibleCharactersWhateverTheBytes) {
+    const std::vector<std::string> pieces = {"1",
+                                             "a",
+                                             " ",
+                                             "\\",
+                                             "\t",
+                                             "\x1B",
+                                             std::string(1, '\0'),
+                                             "\x7F",
+                                             "\x80",
+                                             "\xBF",
+                                             "\xC0",
+                                             "\xC3",
+                                             "\xE2",
+                                             "\xED",
+                                             "\xF0",
+                                             "\xF4",
+                                             "\xFF",
+                                             "\xC3\xBA",
+                                             "\xD7\xA9",
+                                             "\xE2\x80\x8F",
+                                             "\xE2\x81\xA9",
+                                             "\xE3\x85\xA4",
+                                             "\xEF\xBF\xBF",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xF3\xA0\x84\x80"};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), count(0, 60);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t n = count(random); n > 0; --n) text += pieces[piece(random)];
+        for (const Display display :
+             {Display::Utf8Terminal, Display::AsciiTerminal, Display::Window}) {
+            const std::string quoted = Quoted(text, display);
+            std::string_view shown = quoted;
+            ASSERT_LE(shown.size(), kMaxQuotedSize);
+            if (display == Display::AsciiTerminal) {
+                for (const char c : shown) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << shown;
+                continue;
+            }
+            if (display == Display::Window && shown.starts_with("\u2068")) {
+                ASSERT_TRUE(shown.ends_with("\u2069")) << shown;
+                shown = shown.substr(3, shown.size() - 6);
+            }
+            for (std::size_t at = 0; at < shown.size();) {
+                const Utf8Character character = DecodeUtf8(shown.substr(at));
+                ASSERT_TRUE(character.wellFormed && !IsEscaped(character.code))
+                    << "U+" << std::hex << static_cast<unsigned>(character.code) << " in " << shown;
+                at += character.length;
+            }
+        }
+    }
 }
 
 // Messages are composed in fixed buffers sized by this bound.
