@@ -13,6 +13,7 @@
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
 #include "support/RunProcess.h"
+#include "text/QuotedText.h"
 
 namespace forms {
 namespace {
@@ -196,7 +197,8 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
     EXPECT_TRUE(seen[0].screen.contains(seen[0].geometry))
         << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height();
     EXPECT_TRUE(seen[0].geometry.contains(seen[0].okButton));
-    EXPECT_LE(seen[0].text.size(), 300);
+    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size()),
+              text::kMaxQuotedSize + kSuffix.size() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ThreeHundredDigits", "'" + std::string(300, '1') + kSuffix},
         {"NineteenHundredLineBreaks", "'12" + std::string(1900, '\n') + kSuffix},
         {"EightyWideCharacters", "'" + Repeated(80, "\u5B57") + kSuffix},
+        {"EightyControlCharacters", "'" + std::string(80, '\x01') + kSuffix},  // all escaped
         {"UnquotedText", std::string(100'000, 'W')},
     }),
     [](const testing::TestParamInfo<HugeCase>& info) { return info.param.name; });
