@@ -11,9 +11,9 @@ void CheckMode::AnswerLong(std::string_view lastPiece, bool /*holdsZeroByte*/) {
     if (check.kind != checkletter::IdKind::None) {
         WriteIdLine(check);
     } else {
-        char shown[kMaxDisplayTextSize];
+        char shown[text::kMaxQuotedSize];
         const std::string head = longLine_.CompactHead();
-        const char* end = WriteDisplayText(shown, head, longLine_.CompactSize(), charset_);
+        const char* end = text::WriteQuoted(shown, head, longLine_.CompactSize(), display_);
         WriteLine(check, {shown, static_cast<std::size_t>(end - shown)});
     }
     longLine_.Clear();
@@ -21,8 +21,8 @@ void CheckMode::AnswerLong(std::string_view lastPiece, bool /*holdsZeroByte*/) {
 
 void CheckMode::AnswerMalformed(const checkletter::IdCheck& check, std::string_view text) {
     const std::string compact = checkletter::NormalizeId(text);
-    char shown[kMaxDisplayTextSize];
-    const char* end = WriteDisplayText(shown, compact, compact.size(), charset_);
+    char shown[text::kMaxQuotedSize];
+    const char* end = text::WriteQuoted(shown, compact, compact.size(), display_);
     WriteLine(check, {shown, static_cast<std::size_t>(end - shown)});
 }
 

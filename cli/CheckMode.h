@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "checkletter/NationalId.h"
-#include "cli/DisplayText.h"
 #include "cli/OutputBuffer.h"
 #include "cli/SqueezedId.h"
+#include "text/QuotedText.h"
 
 namespace cli {
 
@@ -16,7 +16,7 @@ namespace cli {
 // Receives lines as LineReader hands them over.
 class CheckMode {
 public:
-    CheckMode(OutputBuffer& out, Charset charset) : out_(out), charset_(charset) {}
+    CheckMode(OutputBuffer& out, text::Display display) : out_(out), display_(display) {}
 
     // The library finds any zero byte itself: no ID holds one.
     void Answer(std::string_view text, bool /*holdsZeroByte*/) {
@@ -57,7 +57,7 @@ private:
     void WriteLine(const checkletter::IdCheck& check, std::string_view id);
 
     OutputBuffer& out_;
-    Charset charset_;
+    text::Display display_;
     bool anyInvalid_ = false;
     // "valid\tDNI\t": the first two fields of the last ID line, for its verdict and kind.
     char prefix_[24] = {};

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "cli/DisplayText.h"
 #include "cli/OutputBuffer.h"
+#include "text/QuotedText.h"
 
 namespace cli {
 
@@ -16,8 +16,8 @@ inline constexpr std::string_view kMessagePrefix = "letra-dni-cli: ";
 inline constexpr std::string_view kProgramName =
     kMessagePrefix.substr(0, kMessagePrefix.size() - 2);
 
-// An untrusted text in a message, shown escaped and maybe shortened (see DisplayText).
-// `head` is the text, or at least its first kHeadBytes bytes when `size` is larger.
+// An untrusted text in a message, shown escaped and maybe shortened (see text::WriteQuoted).
+// `head` is the text, or at least its first text::kHeadBytes bytes when `size` is larger.
 struct Quoted {
     std::string_view head;
     std::size_t size;
@@ -29,8 +29,8 @@ class Messages {
 public:
     // With `besideOutput`, each message is written at once, after the output before it, so
     // that on a terminal it shows next to the line it is about.
-    Messages(OutputBuffer& errors, OutputBuffer& output, bool besideOutput, Charset charset)
-        : errors_(errors), output_(output), besideOutput_(besideOutput), charset_(charset) {}
+    Messages(OutputBuffer& errors, OutputBuffer& output, bool besideOutput, text::Display display)
+        : errors_(errors), output_(output), besideOutput_(besideOutput), display_(display) {}
 
     template <typename... Parts>
     void Report(const Parts&... parts) {
@@ -46,7 +46,7 @@ public:
 private:
     static std::size_t MaxSize(std::string_view text) { return text.size(); }
     static std::size_t MaxSize(std::size_t) { return 20; }
-    static std::size_t MaxSize(const Quoted&) { return kMaxDisplayTextSize; }
+    static std::size_t MaxSize(const Quoted&) { return text::kMaxQuotedSize; }
 
     static char* Put(char* out, std::string_view text) {
         std::memcpy(out, text.data(), text.size());
@@ -56,13 +56,13 @@ private:
         return std::to_chars(out, out + 20, number).ptr;
     }
     char* Put(char* out, const Quoted& text) const {
-        return WriteDisplayText(out, text.head, text.size, charset_);
+        return text::WriteQuoted(out, text.head, text.size, display_);
     }
 
     OutputBuffer& errors_;
     OutputBuffer& output_;
     bool besideOutput_;
-    Charset charset_;
+    text::Display display_;
 };
 
 }  // namespace cli

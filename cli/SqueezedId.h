@@ -22,8 +22,8 @@ public:
     void Append(std::string_view piece);
     // What the library is given in place of the line.
     std::string_view Text();
-    // The start of the line's compact form, at least kHeadBytes long when the form is longer,
-    // and the form's length.
+    // The start of the line's compact form, at least text::kHeadBytes long when the form is
+    // longer, and the form's length.
     std::string CompactHead() const;
     std::size_t CompactSize() const;
     void Clear();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/DisplayText.h"
+#include "text/QuotedText.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ public:
     void Clear() { size_ = 0; }
 
 private:
-    char bytes_[kHeadBytes];
+    char bytes_[text::kHeadBytes];
     std::size_t size_ = 0;
 };
 

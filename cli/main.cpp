@@ -58,7 +58,7 @@ bool Answer(Answers& answers, const std::vector<std::string_view>& texts, cli::O
 
 // Returns the exit status.
 int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors,
-        cli::Messages& messages, cli::Charset charset) {
+        cli::Messages& messages, text::Display display) {
     std::vector<std::string_view> texts;
     Mode mode = Mode::Letter;
     bool optionsEnded = false;
@@ -96,7 +96,7 @@ int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors
     const std::string_view placeName = texts.empty() ? "line" : "argument";
     bool anyInvalid;
     if (mode == Mode::Check) {
-        cli::CheckMode answers(out, charset);
+        cli::CheckMode answers(out, display);
         anyInvalid = Answer(answers, texts, out, errors);
     } else if (mode == Mode::Complete) {
         cli::CompleteMode answers(out, messages, placeName);
@@ -114,13 +114,13 @@ int main(int argc, char** argv) {
     cli::platform::UseUtf8Arguments(argc, argv);
     cli::platform::OpenClosedStandardStreams();
     const bool errorsOnTerminal = cli::platform::IsTerminal(cli::platform::kStandardError);
-    const cli::Charset charset =
-        cli::platform::CharsetIsUtf8() ? cli::Charset::Utf8 : cli::Charset::Ascii;
+    const text::Display display =
+        cli::platform::CharsetIsUtf8() ? text::Display::Utf8Terminal : text::Display::AsciiTerminal;
     cli::OutputBuffer out(cli::platform::kStandardOutput, "standard output");
     cli::OutputBuffer errors(cli::platform::kStandardError, "standard error");
-    cli::Messages messages(errors, out, errorsOnTerminal, charset);
+    cli::Messages messages(errors, out, errorsOnTerminal, display);
     try {
-        const int status = Run(argc, argv, out, errors, messages, charset);
+        const int status = Run(argc, argv, out, errors, messages, display);
         out.Flush();
         errors.Flush();
         return status;

@@ -1,19 +1,8 @@
 #include "forms/ApplicationTitle.h"
 
-#include <algorithm>
+#include "text/Utf8.h"
 
 namespace forms {
-namespace {
-
-// Bytes in the UTF-8 sequence that `lead` starts.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-}  // namespace
 
 std::string TitleFromExecutablePath(std::string_view path, char separator,
                                     LowerCaseFunction lowerCase) {
@@ -21,7 +10,7 @@ std::string TitleFromExecutablePath(std::string_view path, char separator,
     name = name.substr(0, name.find('.'));
     if (name.empty()) return {};
     // The first character is kept whole and unchanged.
-    const std::size_t first = std::min(SequenceLength(name.front()), name.size());
+    const std::size_t first = text::DecodeUtf8(name).length;
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 

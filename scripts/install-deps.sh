@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 imagemagick
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine librsvg2-bin wixl msitools
+  unicode-data
 )
 
 missing=()

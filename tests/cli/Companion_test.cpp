@@ -390,6 +390,11 @@ TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
                         "1\xE2\x80\xAE"
                         "2"),
               kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
+    // A Hangul filler would show as a space inside the ID.
+    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8",
+                        "1234\xE3\x85\xA4"
+                        "5678Z"),
+              kMsg + "argument 1: '1234\\xE3\\x85\\xA45678Z" + kNotInteger);
 }
 
 // Runs through the shell, for pipelines, redirections and limits; "$0" is the companion.

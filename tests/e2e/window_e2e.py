@@ -219,7 +219,7 @@ def main():
         check(box is not None, "an invalid number opens the error box, announced as an alert")
         title = title_for(program)
         check(box.name == title, f"the box is titled with the application title {title!r}")
-        message = find(box, "label", "'\u206812a\u2069' is not a valid integer value.")
+        message = find(box, "label", "'12a' is not a valid integer value.")
         check(message is not None, "the box says '12a' is not a valid integer value.")
         ok = find(box, "push button", "OK")
         check(ok is not None, "the box has an OK button")

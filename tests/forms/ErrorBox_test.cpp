@@ -2,17 +2,27 @@
 
 #include <QFontMetrics>
 #include <QTextLayout>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ErrorBoxWatcher.h"
 #include "ProgramTitle.h"
+#include "checkletter/Exception.h"
+#include "checkletter/TextToInteger.h"
 #include "forms/ErrorBoxText.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
+#include "support/RunProcess.h"
+#include "text/QuotedText.h"
 
 namespace forms {
 namespace {
 
-// The quoted input as the box shows it: isolated from the sentence around it.
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// The quoted input isolated from the sentence around it.
 std::string Isolated(const std::string& input) { return "\u2068" + input + "\u2069"; }
 
 std::string Repeated(std::size_t times, const std::string& piece) {
@@ -26,7 +36,8 @@ struct TextCase {
     std::string shown;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.message.substr(0, 60) << '"'; }
+// The box's text, which holds no control character, names the case.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.shown << '"'; }
 
 class ErrorBoxTextFor : public testing::TestWithParam<TextCase> {};
 
@@ -38,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, ErrorBoxTextFor,
                          testing::ValuesIn(std::vector<TextCase>{
                              {"", ""},
                              {"'12a' is not a valid integer value",
-                              "'" + Isolated("12a") + "' is not a valid integer value."},
+                              "'12a' is not a valid integer value."},
                              {"ends.", "ends."},
                              {"ends ", "ends "},
                              {"ends!", "ends!"},
@@ -47,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Periods, ErrorBoxTextFor,
                              {"ends/", "ends/."},  // 47, above "."
                              {"ends0", "ends0."},
                              {"a\xC3\xB1", "a\xC3\xB1."},  // a non-ASCII last character
-                             {"'x'", "'" + Isolated("x") + "'"},
+                             {"'x'", "'x'"},
                          }));
 
 const std::string kSuffix = "' is not a valid integer value";
@@ -55,53 +66,95 @@ const std::string kSuffix = "' is not a valid integer value";
 INSTANTIATE_TEST_SUITE_P(
     QuotedInput, ErrorBoxTextFor,
     testing::ValuesIn(std::vector<TextCase>{
-        // A right-to-left override stays inside the quotes.
-        {"'\u202E12a" + kSuffix, "'" + Isolated("\u202E12a") + kSuffix + "."},
-        // A stray closing isolate cannot end the quote early; an open one is closed.
-        {"'a\u2069\u202Eb" + kSuffix, "'" + Isolated("a\uFFFD\u202Eb") + kSuffix + "."},
-        {"'\u2067ab" + kSuffix, "'" + Isolated("\u2067ab\u2069") + kSuffix + "."},
-        {"'\u2066a\u2069b" + kSuffix, "'" + Isolated("\u2066a\u2069b") + kSuffix + "."},
-        // Control characters and separators show as symbols, not as line breaks.
-        {"'1\n2\r\t\x7F\u2028" + kSuffix,
-         "'" + Isolated("1\u240A2\u240D\u2409\u2421\u2424") + kSuffix + "."},
-        {std::string("'1\0"
-                     "2",
-                     4) +
-             kSuffix,
-         "'" + Isolated("1\u24002") + kSuffix + "."},
-        {"'\xC2\x9F" + kSuffix, "'" + Isolated("\uFFFD") + kSuffix + "."},        // a C1 control
-        {"'\xFF\xC3" + kSuffix, "'" + Isolated("\uFFFD\uFFFD") + kSuffix + "."},  // not UTF-8
-        // The quote runs from the first apostrophe to the last.
-        {"'it's" + kSuffix, "'" + Isolated("it's") + kSuffix + "."},
-        // Up to 80 characters are shown whole; beyond, 32 at each end and the count.
-        {"'" + std::string(80, '7') + kSuffix,
-         "'" + Isolated(std::string(80, '7')) + kSuffix + "."},
+        // As typed, where nothing in it can reorder the sentence.
+        {"'  -5" + kSuffix, "'  -5" + kSuffix + "."},
+        {"'a\\b" + kSuffix, "'a\\b" + kSuffix + "."},
+        {"'\xE6\x97\xA5\xE6\x9C\xAC" + kSuffix, "'\xE6\x97\xA5\xE6\x9C\xAC" + kSuffix + "."},
+        // Right-to-left text and Arabic digits are isolated.
+        {"'\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12" + kSuffix,
+         "'" + Isolated("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12") + kSuffix + "."},
+        {"'\xD9\xA1\xD9\xA2" + kSuffix, "'" + Isolated("\xD9\xA1\xD9\xA2") + kSuffix + "."},
+        // Directional marks show escaped, and what holds them is isolated as well.
+        {"'\u202E12a" + kSuffix, "'" + Isolated("\\xE2\\x80\\xAE12a") + kSuffix + "."},
+        {"'a\u2069\u202Eb" + kSuffix,
+         "'" + Isolated("a\\xE2\\x81\\xA9\\xE2\\x80\\xAEb") + kSuffix + "."},
+        {"'12\u200F" + kSuffix, "'" + Isolated("12\\xE2\\x80\\x8F") + kSuffix + "."},
+        // Controls, separators and invisible characters show escaped, not as line breaks
+        // or blanks.
+        {"'1\n2\r\t\x7F\u2028\u2029" + kSuffix,
+         "'1\\x0A2\\r\\t\\x7F\\xE2\\x80\\xA8\\xE2\\x80\\xA9" + kSuffix + "."},
+        {"'1\0002"s + kSuffix, "'1\\x002" + kSuffix + "."},
+        {"'1234\u31645678Z" + kSuffix, "'1234\\xE3\\x85\\xA45678Z" + kSuffix + "."},
+        {"'1\u034F\uFE0F" + kSuffix, "'1\\xCD\\x8F\\xEF\\xB8\\x8F" + kSuffix + "."},
+        {"'\xC2\x9F" + kSuffix, "'\\xC2\\x9F" + kSuffix + "."},  // a C1 control
+        {"'\xFF\xC3" + kSuffix, "'\\xFF\\xC3" + kSuffix + "."},  // not UTF-8
+        // The quote runs from the first apostrophe to the last; a lone one quotes nothing.
+        {"'it's" + kSuffix, "'it's" + kSuffix + "."},
+        {"it's", "it's."},
+        {"it's \xD7\xA9", Isolated("it's \xD7\xA9") + "."},
+        // Up to 80 bytes are shown whole; beyond, the first 64 and the count of the rest.
+        {"'" + std::string(80, '7') + kSuffix, "'" + std::string(80, '7') + kSuffix + "."},
         {"'" + std::string(40, '1') + std::string(41, '2') + kSuffix,
-         "'" + Isolated(std::string(32, '1')) + " \u2026 17 characters left out \u2026 " +
-             Isolated(std::string(32, '2')) + kSuffix + "."},
-        // Counted and cut in characters, never inside one.
+         "'" + std::string(40, '1') + std::string(24, '2') + "...(+17 bytes)" + kSuffix + "."},
+        // Cut between characters, never inside one.
         {"'" + Repeated(100, "\u20AC") + kSuffix,
-         "'" + Isolated(Repeated(32, "\u20AC")) + " \u2026 36 characters left out \u2026 " +
-             Isolated(Repeated(32, "\u20AC")) + kSuffix + "."},
+         "'" + Repeated(21, "\u20AC") + "...(+237 bytes)" + kSuffix + "."},
         {"'" + std::string(1900, '\n') + kSuffix,
-         "'" + Isolated(Repeated(32, "\u240A")) + " \u2026 1836 characters left out \u2026 " +
-             Isolated(Repeated(32, "\u240A")) + kSuffix + "."},
-        // A message that quotes nothing is shortened the same way, without isolation.
-        {std::string(100, 'w'), std::string(32, 'w') + " \u2026 36 characters left out \u2026 " +
-                                    std::string(32, 'w') + "."},
+         "'" + Repeated(64, "\\x0A") + "...(+1836 bytes)" + kSuffix + "."},
+        // A message that quotes nothing is shortened the same way.
+        {std::string(100, 'w'), std::string(64, 'w') + "...(+36 bytes)."},
     }));
 
-TEST(ErrorBoxText, KeepsTheSentenceAroundARightToLeftOverrideReadingLeftToRight) {
-    const QString shown = ToQString(ErrorBoxText("'\u202E12a" + kSuffix));
-    QTextLayout layout(shown);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    qreal previous = -1;
-    for (const char* word : {"is", "not", "valid", "integer", "value"}) {
-        const qreal x = line.cursorToX(static_cast<int>(shown.indexOf(QLatin1String(word))));
-        EXPECT_GT(x, previous) << word << " is not to the right of the word before it";
-        previous = x;
+// The box and the companion's messages show a text alike.
+class ErrorBoxQuotes : public testing::TestWithParam<std::string> {};
+
+TEST_P(ErrorBoxQuotes, AsTheCompanionDoes) {
+    const std::string text = GetParam();
+    const fs::path dir = fs::path(testing::TempDir()) / "same-quote";
+    fs::create_directories(dir);
+    support::ChildProcess companion({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH, "--", text},
+                                    "/dev/null", dir / "out", dir / "err");
+    ASSERT_EQ(companion.Wait().exitStatus, 1);
+    std::ifstream err(dir / "err", std::ios::binary);
+    const std::string message((std::istreambuf_iterator<char>(err)), {});
+    const std::string companionPrefix = "letra-dni-cli: argument 1: ";
+    ASSERT_EQ(message.rfind(companionPrefix, 0), 0u) << message;
+    ASSERT_EQ(message.back(), '\n');
+
+    std::string boxMessage;
+    try {
+        checkletter::TextToInteger(text);
+    } catch (const checkletter::EConvertError& error) {
+        boxMessage = error.Message();
+    }
+    EXPECT_EQ(ErrorBoxText(boxMessage) + "\n",
+              message.substr(companionPrefix.size(), message.size() - companionPrefix.size() - 1) +
+                  ".\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(InvalidTexts, ErrorBoxQuotes,
+                         testing::Values(std::string(99, '1') + "a", "12a", "1\t2\x1B[2J",
+                                         Repeated(20, "1234\u3164") + "5",
+                                         Repeated(33, "\u65E5") + "1",
+                                         std::string(62, '9') + "\xF0\x9F\x98\x80" +
+                                             std::string(34, '9'),
+                                         std::string(63, '9') + "\xFF\xFE" + std::string(35, '9')));
+
+TEST(ErrorBoxText, KeepsTheSentenceReadingLeftToRightWhateverTheInput) {
+    for (const std::string input :
+         {"\u202E12a", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12", "12 \xD8\xA7\xD9\xA1", "\u2067ab"}) {
+        const QString shown = ToQString(ErrorBoxText("'" + input + kSuffix));
+        QTextLayout layout(shown);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        qreal previous = -1;
+        for (const char* word : {"is", "not", "valid", "integer", "value"}) {
+            const qreal x = line.cursorToX(static_cast<int>(shown.indexOf(QLatin1String(word))));
+            EXPECT_GT(x, previous)
+                << word << " is not to the right of the word before it, after '" << input << "'";
+            previous = x;
+        }
     }
 }
 
@@ -145,7 +198,8 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
     EXPECT_TRUE(seen[0].screen.contains(seen[0].geometry))
         << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height();
     EXPECT_TRUE(seen[0].geometry.contains(seen[0].okButton));
-    EXPECT_LE(seen[0].text.size(), 300);
+    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size()),
+              text::kMaxQuotedSize + kSuffix.size() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"FiveMegabytesOfDigits", "'" + std::string(5'000'000, '9') + kSuffix},
         {"ThreeHundredDigits", "'" + std::string(300, '1') + kSuffix},
         {"NineteenHundredLineBreaks", "'12" + std::string(1900, '\n') + kSuffix},
-        {"EightyWideCharacters", "'" + Repeated(80, "\u5B57") + kSuffix},  // shown whole
+        {"EightyWideCharacters", "'" + Repeated(80, "\u5B57") + kSuffix},
+        {"EightyControlCharacters", "'" + std::string(80, '\x01') + kSuffix},  // all escaped
         {"UnquotedText", std::string(100'000, 'W')},
     }),
     [](const testing::TestParamInfo<HugeCase>& info) { return info.param.name; });

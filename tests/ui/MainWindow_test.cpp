@@ -184,7 +184,7 @@ class InvalidText : public MainWindow, public testing::WithParamInterface<QStrin
 
 TEST_P(InvalidText, IsReportedInTheErrorBoxAndLeavesTheResult) {
     const QString typed = GetParam();
-    const QString expected = "'\u2068" + typed + "\u2069' is not a valid integer value.";
+    const QString expected = "'" + typed + "' is not a valid integer value.";
     for (const std::string before : {"Letra:", "Letra:  Z"}) {
         if (before != "Letra:") Enter("12345678");
         for (const auto& boxes : {Enter(typed), Click(typed)}) {
@@ -200,6 +200,15 @@ TEST_P(InvalidText, IsReportedInTheErrorBoxAndLeavesTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidText,
                          testing::Values("12a", "   ", "42 ", "--5", "1e3", "%s%n", "2147483648"));
+
+// Only a text that could reorder the sentence is isolated from it.
+TEST_F(MainWindow, RightToLeftTextIsIsolatedInTheBox) {
+    const QString typed = QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12");
+    Field()->setText(typed);  // QTest types Latin-1 only
+    const auto boxes = ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "'\u2068" + typed + "\u2069' is not a valid integer value.");
+}
 
 TEST_F(MainWindow, NoCharacterIsFilteredFromTheField) {
     Type("a-$%.x Z");
@@ -259,11 +268,9 @@ TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
     QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
     const auto boxes = ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
     ASSERT_EQ(boxes.size(), 1);
-    const QString nines(32, QLatin1Char('9'));
-    EXPECT_EQ(boxes[0].text, "'\u2068" + nines + "\u2069 \u2026 " +
+    EXPECT_EQ(boxes[0].text, "'" + QString(64, QLatin1Char('9')) + "...(+" +
                                  QString::number((1 << 20) - 64) +
-                                 " characters left out \u2026 \u2068" + nines +
-                                 "\u2069' is not a valid integer value.");
+                                 " bytes)' is not a valid integer value.");
     EXPECT_TRUE(boxes[0].screen.contains(boxes[0].geometry))
         << "box " << boxes[0].geometry.width() << "x" << boxes[0].geometry.height();
     EXPECT_TRUE(boxes[0].geometry.contains(boxes[0].okButton));

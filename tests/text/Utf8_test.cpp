@@ -1,0 +1,89 @@
+#include "text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace text {
+namespace {
+
+struct Decoding {
+    std::string bytes;
+    char32_t code;  // for a well-formed character
+    bool wellFormed;
+};
+
+void PrintTo(const Decoding& c, std::ostream* os) {
+    for (const char byte : c.bytes) *os << std::hex << (static_cast<unsigned>(byte) & 0xFF) << ' ';
+}
+
+class DecodeUtf8Reads : public testing::TestWithParam<Decoding> {};
+
+// A character's bytes are all taken, or else a single byte, so that the next character
+// starts right after a bad byte.
+TEST_P(DecodeUtf8Reads, OneCharacterOrOneBadByte) {
+    const Utf8Character character = DecodeUtf8(GetParam().bytes);
+    EXPECT_EQ(character.wellFormed, GetParam().wellFormed);
+    if (GetParam().wellFormed) {
+        EXPECT_EQ(character.code, GetParam().code);
+        EXPECT_EQ(character.length, GetParam().bytes.size());
+    } else {
+        EXPECT_EQ(character.code, U'\uFFFD');
+        EXPECT_EQ(character.length, 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, DecodeUtf8Reads,
+                         testing::ValuesIn(std::vector<Decoding>{
+                             {std::string(1, '\0'), 0, true},
+                             {"\x7F", 0x7F, true},
+                             {"\xC2\x80", 0x80, true},  // the shortest two-byte form
+                             {"\xC3\xBA", 0xFA, true},
+                             {"\xDF\xBF", 0x7FF, true},
+                             {"\xE0\xA0\x80", 0x800, true},  // the shortest three-byte form
+                             {"\xE2\x82\xAC", 0x20AC, true},
+                             {"\xED\x9F\xBF", 0xD7FF, true},  // just below the surrogates
+                             {"\xEE\x80\x80", 0xE000, true},  // just above them
+                             {"\xEF\xBF\xBF", 0xFFFF, true},
+                             {"\xF0\x90\x80\x80", 0x10000, true},  // the shortest four-byte form
+                             {"\xF0\x9F\x98\x80", 0x1F600, true},
+                             {"\xF4\x8F\xBF\xBF", 0x10FFFF, true},
+                         }));
+
+INSTANTIATE_TEST_SUITE_P(Malformed, DecodeUtf8Reads,
+                         testing::ValuesIn(std::vector<Decoding>{
+                             // Overlong encodings.
+                             {"\xC0\xAF", 0, false},
+                             {"\xC1\xBF", 0, false},
+                             {"\xE0\x80\xAF", 0, false},
+                             {"\xE0\x9F\xBF", 0, false},
+                             {"\xF0\x80\x80\xAF", 0, false},
+                             {"\xF0\x8F\xBF\xBF", 0, false},
+                             // Stray continuation bytes.
+                             {"\x80", 0, false},
+                             {"\xBF\x41", 0, false},
+                             // A byte of 0xC0 to 0xFF, or ASCII, where a continuation belongs.
+                             {"\xC3\xC3", 0, false},
+                             {"\xC3\x41", 0, false},
+                             {"\xE2\x82\xC0", 0, false},
+                             {"\xE2\xFF\xAC", 0, false},
+                             {"\xF0\x9F\x98\xF0", 0, false},
+                             {"\xF0\x9F\x98\x41", 0, false},
+                             // Encoded surrogates.
+                             {"\xED\xA0\x80", 0, false},
+                             {"\xED\xBF\xBF", 0, false},
+                             // Beyond U+10FFFF, and leads no sequence may have.
+                             {"\xF4\x90\x80\x80", 0, false},
+                             {"\xF5\x80\x80\x80", 0, false},
+                             {"\xF8\x88\x80\x80\x80", 0, false},
+                             {"\xFE", 0, false},
+                             {"\xFF", 0, false},
+                             // Truncated sequences.
+                             {"\xC3", 0, false},
+                             {"\xE2\x82", 0, false},
+                             {"\xF0\x9F\x98", 0, false},
+                         }));
+
+}  // namespace
+}  // namespace text
