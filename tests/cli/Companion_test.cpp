@@ -75,6 +75,7 @@ TEST_P(CompanionCase, PrintsAlignedLettersMessagesAndStatus) {
 
 const std::string kMsg = "letra-dni-cli: ";
 const std::string kNotInteger = "' is not a valid integer value\n";
+const std::string kTryHelp = "\nTry 'letra-dni-cli --help' for more information.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CompanionCase,
@@ -108,9 +109,43 @@ INSTANTIATE_TEST_SUITE_P(
          {"--bogus\x1B", "5"},
          "",
          "",
-         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help'.\n",
+         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help' for more information.\n",
          2},
-        {"Version", {"--version"}, "", "letra-dni-cli 1.0.0\n", "", 0},
+        {"UnambiguousPrefixOfAnOption", {"--chec", "12345678z"}, "", "valid\tDNI\t12345678Z\tZ\n", "", 0},
+        {"AmbiguousPrefix",
+         {"--c", "1"},
+         "",
+         "",
+         kMsg + "option '--c' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
+         2},
+        {"OptionGivenAnArgument",
+         {"--comp=yes", "1"},
+         "",
+         "",
+         kMsg + "option '--complete' doesn't allow an argument" + kTryHelp,
+         2},
+        {"DashedTextsAreNotOptions",
+         {"-5", "-", "-x", "-c", "--complete"},
+         "",
+         "",
+         kMsg + "'--complete' must come before the texts" + kTryHelp,
+         2},
+        {"DashedTextsAreTexts",
+         {"-5", "-", "-c"},
+         "",
+         "T\n\n\n",
+         kMsg + "argument 2: '-" + kNotInteger + kMsg + "argument 3: '-c" + kNotInteger,
+         1},
+        {"Version",
+         {"--vers", "12a"},
+         "",
+         "letra-dni-cli (letra-dni) 1.0.0\n"
+         "Copyright (C) 2026 letra-dni developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n",
+         "",
+         0},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -146,8 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
-
-const std::string kTryHelp = "\nTry 'letra-dni-cli --help'.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Check, CompanionCase,
@@ -392,7 +425,8 @@ TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
               kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
 }
 
-// Runs through the shell, for pipelines, redirections and limits; "$0" is the companion.
+// Runs through the shell, for pipelines, redirections and limits; "$0" is the companion and
+// "$1" a folder of the test's own.
 struct ShellCase {
     std::string name;
     std::string script;
@@ -408,7 +442,7 @@ protected:
     void ExpectOutcome() {
         const ShellCase& c = GetParam();
         const fs::path out = dir_ / "out", err = dir_ / "err";
-        const auto result = support::RunProcess({"bash", "-c", c.script, LETRA_DNI_CLI_PATH},
+        const auto result = support::RunProcess({"bash", "-c", c.script, LETRA_DNI_CLI_PATH, dir_},
                                                 "/dev/null", out, err);
         EXPECT_EQ(ReadFile(out), c.out);
         EXPECT_EQ(ReadFile(err), c.err);
@@ -431,14 +465,45 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
-// A closed standard stream is opened on /dev/null, so that nothing else takes its number.
-INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
-                         testing::ValuesIn(std::vector<ShellCase>{
-                             {"Input", "\"$0\" <&-", "", "", 0},
-                             {"Output", "\"$0\" 12345678 >&-", "", "", 0},
-                             {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
-                         }),
-                         [](const auto& info) { return info.param.name; });
+// Closed input or output is a failure, as in coreutils, but for input never read; closed
+// errors have nowhere to go.
+INSTANTIATE_TEST_SUITE_P(
+    ClosedStreams, CompanionInShell,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"Input", "\"$0\" <&-", "", kMsg + "cannot read standard input: Bad file descriptor\n", 2},
+        {"InputNotRead", "\"$0\" 5 <&-", "M\n", "", 0},
+        {"Output", "\"$0\" 12345678 >&-", "",
+         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+        {"OutputWithNothingToWrite", "\"$0\" </dev/null >&-", "",
+         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+        {"InputAndOutput", "\"$0\" --check <&- >&-", "",
+         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+        {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// Standard input and output on one file: refused where the answers would be read back as
+// input, as cat refuses; "cat f" shows what the file holds after the run.
+INSTANTIATE_TEST_SUITE_P(
+    InputFileIsOutputFile, CompanionInShell,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"Appended",
+         "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "1\n2\n",
+         kMsg + "input file is output file\n", 2},
+        {"WrittenAheadOfReading",
+         "cd \"$1\"; printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
+         "exit $s",
+         "3\n2\n", kMsg + "input file is output file\n", 2},
+        {"WrittenBehindReading",
+         "cd \"$1\"; printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
+         "exit $s",
+         "W\n2\n", "", 0},
+        {"InputNotRead", "cd \"$1\"; printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s",
+         "1\nM\n", "", 0},
+        {"AppendedToAnother",
+         "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s", "R\n", "", 0},
+    }),
+    [](const auto& info) { return info.param.name; });
 
 // AddressSanitizer reserves far more address space than any limit below.
 #if defined(__SANITIZE_ADDRESS__)

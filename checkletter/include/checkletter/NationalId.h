@@ -20,7 +20,7 @@ std::string_view KindName(IdKind kind) noexcept;
 
 // The compact form: spaces . - / removed, a-z upper-cased, then one leading "ES" dropped.
 // Every other byte is kept as it is. Not idempotent: "ESES1" gives "ES1", then "1".
-std::string NormalizeId(std::string_view text);
+[[nodiscard]] std::string NormalizeId(std::string_view text);
 
 // What CheckId found. Holds its strings in fixed buffers of its own, so it can be copied
 // freely; the views it returns live as long as the object.
@@ -49,11 +49,11 @@ private:
 
 // Normalizes the text on the fly and checks its compact form. Allocates nothing, whatever
 // the length of the text.
-IdCheck CheckId(std::string_view text) noexcept;
+[[nodiscard]] IdCheck CheckId(std::string_view text) noexcept;
 
 // The whole compact ID for a number without its check character: one to eight digits
 // (padded to eight), or X, Y, Z, K, L, M or an entity key followed by seven digits. An
 // empty string when the text is none of these.
-std::string CompleteId(std::string_view text);
+[[nodiscard]] std::string CompleteId(std::string_view text);
 
 }  // namespace checkletter
