@@ -536,6 +536,56 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
+// Under address-space limits from too small for the program to load up to ample: every
+// run either cannot start, answers in full, or says that memory ran out; none aborts.
+TEST_F(Companion, ShortOfMemoryEveryModeSaysSoAndFails) {
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "address space limits do not apply";
+    struct ModeCase {
+        std::string option;
+        std::string in;
+        std::string out;
+    };
+    const ModeCase modes[] = {{"", "12345678\n", "Z\n"},
+                              {"--check", "12345678z\n", "valid\tDNI\t12345678Z\tZ\n"},
+                              {"--complete", "12345678\n", "12345678Z\n"}};
+    const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+    constexpr int kCannotStart = 127;
+    for (const ModeCase& mode : modes) {
+        std::ofstream(in) << mode.in;
+        int exhausted = 0, answeredInARow = 0;
+        for (int kib = 3000; answeredInARow < 20 && kib < 64'000; kib += 50) {
+            const std::string script =
+                "ulimit -v " + std::to_string(kib) + "; exec \"$0\" " + mode.option;
+            const int status =
+                support::RunProcess({"bash", "-c", script, LETRA_DNI_CLI_PATH}, in, out, err)
+                    .exitStatus;
+            if (status == kCannotStart) continue;
+            const std::string errors = ReadFile(err);
+            if (errors == kMsg + "memory exhausted\n") {
+                EXPECT_EQ(status, 2) << mode.option << " under " << kib << " KiB";
+                ++exhausted;
+                answeredInARow = 0;
+                continue;
+            }
+            EXPECT_EQ(errors, "") << mode.option << " under " << kib << " KiB";
+            EXPECT_EQ(ReadFile(out), mode.out) << mode.option << " under " << kib << " KiB";
+            EXPECT_EQ(status, 0) << mode.option << " under " << kib << " KiB";
+            ++answeredInARow;
+        }
+        EXPECT_GT(exhausted, 0) << mode.option << ": no limit ran short of memory";
+    }
+}
+
+// More lines than the output buffer holds, from arguments rather than read lines.
+TEST_F(Companion, AnswersMoreArgumentsThanTheOutputBufferHolds) {
+    const std::vector<std::string> numbers(40'000, "12345678");
+    std::string expected;
+    for (std::size_t i = 0; i < numbers.size(); ++i) expected += "Z\n";
+    const Outcome outcome = Run(numbers);
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.status, 0);
+}
+
 TEST_F(Companion, WriteFailureIsReportedNotHidden) {
     const Outcome outcome = Run({"12345678"}, "", "/dev/full");
     EXPECT_EQ(outcome.status, 2);
