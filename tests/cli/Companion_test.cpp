@@ -298,6 +298,64 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
+// Text files as Windows tools write them: UTF-8 after a byte-order mark, or UTF-16 with
+// CRLF lines. Each is answered exactly as the same text in plain ASCII.
+struct Encoding {
+    std::string name;
+    std::string (*encode)(const std::string& ascii);
+};
+
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+std::string ToUtf16(const std::string& ascii, bool bigEndian) {
+    std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) utf16 += bigEndian ? "\0"s + c : c + "\0"s;
+    return utf16;
+}
+
+class CompanionOnWindowsText : public Companion, public testing::WithParamInterface<Encoding> {};
+
+TEST_P(CompanionOnWindowsText, AnswersAsForPlainAscii) {
+    std::string text = "12345678\n12345678z\n\n x1234567\n12a\nB5837843\n-5\n";
+    text += std::string(70'000, ' ') + "5\n" + std::string(70'000, '1') + "\n7";
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{},
+                                                 {"--check"},
+                                                 {"--complete"}}) {
+        const Outcome plain = Run(mode, text);
+        const Outcome encoded = Run(mode, GetParam().encode(text));
+        EXPECT_EQ(encoded.out, plain.out) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(encoded.err, plain.err) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(encoded.status, plain.status) << (mode.empty() ? "letters" : mode[0]);
+    }
+}
+
+std::string WithCrlf(const std::string& text) {
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    return crlf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, CompanionOnWindowsText,
+    testing::ValuesIn(std::vector<Encoding>{
+        {"Utf8WithMark", [](const std::string& a) { return "\xEF\xBB\xBF" + WithCrlf(a); }},
+        {"Utf16LittleEndian", [](const std::string& a) { return ToUtf16(WithCrlf(a), false); }},
+        {"Utf16BigEndian", [](const std::string& a) { return ToUtf16(a, true); }},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// An unpaired surrogate cannot pass for a number: its line is reported, with U+FFFD in its
+// place, and the lines keep their places.
+TEST_F(Companion, UnpairedSurrogateInUtf16IsAnInvalidLine) {
+    const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+    std::ofstream(in, std::ios::binary) << "\xFF\xFE" "1\0\n\0" "2\0\x00\xDC\n\0" "3\0"s;
+    const auto result =
+        support::RunProcess({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH}, in, out, err);
+    EXPECT_EQ(ReadFile(out), "R\n\nA\n");
+    EXPECT_EQ(ReadFile(err), kMsg + "line 2: '2\xEF\xBF\xBD" + kNotInteger);
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
 // Lines longer than the read buffer, in both modes; only their compact forms are short.
 TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
     const std::string spaces(70'000, ' '), ones(70'000, '1');
