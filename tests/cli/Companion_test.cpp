@@ -436,27 +436,28 @@ TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
         "-" + repeat('0', kLong) + "2147483648\n" +  // T
         "0x" + repeat('0', kLong) + "1F\n" +         // P
         "0" + repeat('0', kLong) + "x1F\n" +         // not hexadecimal
-        "\0"s + repeat(' ', kLong) + "5\n" +         // zero byte
+        "5\0"s + repeat(' ', 2 * kLong) + "\n" +     // a zero byte two pieces back
         repeat(' ', 65534) + "5\r\n" +  // the "\r" ends the first 64 KiB of the line: M
         repeat(' ', 65535) + "\r5\n" +  // a "\r" inside the line, at the same place
         "7";                            // F
     const Outcome outcome = Run({}, input);
     EXPECT_EQ(outcome.out, "M\nM\nT\nP\n\n\nM\n\nF\n");
     EXPECT_EQ(outcome.err, kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" +
-                               kNotInteger + kMsg + "line 6: '\\x00" + repeat(' ', 63) +
-                               "...(+69938 bytes)" + kNotInteger + kMsg + "line 8: '" +
+                               kNotInteger + kMsg + "line 6: '5\\x00" + repeat(' ', 62) +
+                               "...(+139938 bytes)" + kNotInteger + kMsg + "line 8: '" +
                                repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
-// The second line's zero byte is the first byte of the second 64 KiB read.
+// The second line's zero byte is the last byte of the first 64 KiB read, and the line ends
+// in the second read, which holds no zero byte.
 TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
     const std::string first = std::string(65529, ' ') + "1\n";
-    const std::string second = "12345\0"s + "6\n";
+    const std::string second = "1234\0"s + "6\n";
     ASSERT_EQ(first.size() + 5, 65536u);
     const Outcome outcome = Run({}, first + second);
     EXPECT_EQ(outcome.out, "R\n\n");
-    EXPECT_EQ(outcome.err, kMsg + "line 2: '12345\\x006" + kNotInteger);
+    EXPECT_EQ(outcome.err, kMsg + "line 2: '1234\\x006" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
