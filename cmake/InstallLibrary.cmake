@@ -11,8 +11,12 @@ set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # What the public headers need of their users' compilers.
 target_compile_features(checkletter INTERFACE cxx_std_17)
 
-# Other compilers, or GCC without LTO, cannot link LTO bytecode alone: ship real code beside it.
-target_compile_options(checkletter PRIVATE $<$<CXX_COMPILER_ID:GNU>:-ffat-lto-objects>)
+# Plain object code, fit for a shared library: LTO bytecode ties its users to this very
+# compiler version, and clang reads none. The programs keep LTO for their own code.
+# The build type's own setting, which the top level turns on for Release, comes first.
+set_target_properties(checkletter PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF
+                                             INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF
+                                             POSITION_INDEPENDENT_CODE ON)
 
 install(TARGETS checkletter EXPORT checkletterTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} ${component}
