@@ -35,8 +35,8 @@ void ReportUnknownOption(Messages& messages, std::string_view argument) {
     }
     const Quoted quoted{argument, argument.size()};
     if (matches > 1) {
-        ReportUsageError(messages, "option '", quoted, "' is ambiguous; possibilities:",
-                         std::string_view(possibilities));
+        ReportUsageError(messages, "option '", quoted,
+                         "' is ambiguous; possibilities:", std::string_view(possibilities));
     } else {
         ReportUsageError(messages, "unknown option '", quoted, "'");
     }

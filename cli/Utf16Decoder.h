@@ -26,8 +26,8 @@ private:
     char* Take(unsigned unit, char* out);
 
     bool bigEndian_;
-    int oddByte_ = -1;              // the first byte of a code unit cut by a piece's end
-    unsigned highSurrogate_ = 0;    // waiting for its low half
+    int oddByte_ = -1;            // the first byte of a code unit cut by a piece's end
+    unsigned highSurrogate_ = 0;  // waiting for its low half
 };
 
 }  // namespace cli

@@ -81,7 +81,8 @@ std::size_t Utf8Input::ReadUtf16(char* out, std::size_t room) {
                 decoded_.data());
             rawBegin_ = rawEnd_;
         } else if (rawEnded_) {
-            decodedEnd_ = static_cast<std::size_t>(decoder_->Finish(decoded_.data()) - decoded_.data());
+            decodedEnd_ =
+                static_cast<std::size_t>(decoder_->Finish(decoded_.data()) - decoded_.data());
             if (decodedEnd_ == 0) return 0;
         } else {
             rawBegin_ = 0;

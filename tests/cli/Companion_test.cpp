@@ -111,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help' for more information.\n",
          2},
-        {"UnambiguousPrefixOfAnOption", {"--chec", "12345678z"}, "", "valid\tDNI\t12345678Z\tZ\n", "", 0},
+        {"UnambiguousPrefixOfAnOption",
+         {"--chec", "12345678z"},
+         "",
+         "valid\tDNI\t12345678Z\tZ\n",
+         "",
+         0},
         {"AmbiguousPrefix",
          {"--c", "1"},
          "",
@@ -318,9 +323,8 @@ class CompanionOnWindowsText : public Companion, public testing::WithParamInterf
 TEST_P(CompanionOnWindowsText, AnswersAsForPlainAscii) {
     std::string text = "12345678\n12345678z\n\n x1234567\n12a\nB5837843\n-5\n";
     text += std::string(70'000, ' ') + "5\n" + std::string(70'000, '1') + "\n7";
-    for (const std::vector<std::string>& mode : {std::vector<std::string>{},
-                                                 {"--check"},
-                                                 {"--complete"}}) {
+    for (const std::vector<std::string>& mode :
+         {std::vector<std::string>{}, {"--check"}, {"--complete"}}) {
         const Outcome plain = Run(mode, text);
         const Outcome encoded = Run(mode, GetParam().encode(text));
         EXPECT_EQ(encoded.out, plain.out) << (mode.empty() ? "letters" : mode[0]);
@@ -348,7 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
 // place, and the lines keep their places.
 TEST_F(Companion, UnpairedSurrogateInUtf16IsAnInvalidLine) {
     const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
-    std::ofstream(in, std::ios::binary) << "\xFF\xFE" "1\0\n\0" "2\0\x00\xDC\n\0" "3\0"s;
+    std::ofstream(in, std::ios::binary) << "\xFF\xFE"
+                                           "1\0\n\0"
+                                           "2\0\x00\xDC\n\0"
+                                           "3\0"s;
     const auto result =
         support::RunProcess({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH}, in, out, err);
     EXPECT_EQ(ReadFile(out), "R\n\nA\n");
@@ -526,29 +533,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Closed input or output is a failure, as in coreutils, but for input never read; closed
 // errors have nowhere to go.
-INSTANTIATE_TEST_SUITE_P(
-    ClosedStreams, CompanionInShell,
-    testing::ValuesIn(std::vector<ShellCase>{
-        {"Input", "\"$0\" <&-", "", kMsg + "cannot read standard input: Bad file descriptor\n", 2},
-        {"InputNotRead", "\"$0\" 5 <&-", "M\n", "", 0},
-        {"Output", "\"$0\" 12345678 >&-", "",
-         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
-        {"OutputWithNothingToWrite", "\"$0\" </dev/null >&-", "",
-         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
-        {"InputAndOutput", "\"$0\" --check <&- >&-", "",
-         kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
-        {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
+                         testing::ValuesIn(std::vector<ShellCase>{
+                             {"Input", "\"$0\" <&-", "",
+                              kMsg + "cannot read standard input: Bad file descriptor\n", 2},
+                             {"InputNotRead", "\"$0\" 5 <&-", "M\n", "", 0},
+                             {"Output", "\"$0\" 12345678 >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+                             {"OutputWithNothingToWrite", "\"$0\" </dev/null >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+                             {"InputAndOutput", "\"$0\" --check <&- >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+                             {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 // Standard input and output on one file: refused where the answers would be read back as
 // input, as cat refuses; "cat f" shows what the file holds after the run.
 INSTANTIATE_TEST_SUITE_P(
     InputFileIsOutputFile, CompanionInShell,
     testing::ValuesIn(std::vector<ShellCase>{
-        {"Appended",
-         "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "1\n2\n",
-         kMsg + "input file is output file\n", 2},
+        {"Appended", "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s",
+         "1\n2\n", kMsg + "input file is output file\n", 2},
         {"WrittenAheadOfReading",
          "cd \"$1\"; printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
          "exit $s",
@@ -559,8 +565,8 @@ INSTANTIATE_TEST_SUITE_P(
          "W\n2\n", "", 0},
         {"InputNotRead", "cd \"$1\"; printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s",
          "1\nM\n", "", 0},
-        {"AppendedToAnother",
-         "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s", "R\n", "", 0},
+        {"AppendedToAnother", "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s",
+         "R\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
 

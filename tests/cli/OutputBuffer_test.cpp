@@ -60,22 +60,22 @@ TEST_P(OutputBufferWrites, WritesOutEachTimeTheBufferFills) {
     EXPECT_EQ(Written(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysIn, OutputBufferWrites,
-    testing::ValuesIn(std::vector<WriteCase>{
-        {"ByteByByte",
-         [](cli::OutputBuffer& out) {
-             out.Append('Z');
-             out.Append('\n');
-         }},
-        {"AsText", [](cli::OutputBuffer& out) { out.Append(std::string_view("Z\n")); }},
-        {"InPlace",
-         [](cli::OutputBuffer& out) {
-             char* at = out.Reserve(2);
-             std::memcpy(at, "Z\n", 2);
-             out.Commit(at + 2);
-         }},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WaysIn, OutputBufferWrites,
+                         testing::ValuesIn(std::vector<WriteCase>{
+                             {"ByteByByte",
+                              [](cli::OutputBuffer& out) {
+                                  out.Append('Z');
+                                  out.Append('\n');
+                              }},
+                             {"AsText",
+                              [](cli::OutputBuffer& out) { out.Append(std::string_view("Z\n")); }},
+                             {"InPlace",
+                              [](cli::OutputBuffer& out) {
+                                  char* at = out.Reserve(2);
+                                  std::memcpy(at, "Z\n", 2);
+                                  out.Commit(at + 2);
+                              }},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -49,19 +49,40 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 INSTANTIATE_TEST_SUITE_P(
     Texts, Utf16Decodes,
     testing::ValuesIn(std::vector<DecodeCase>{
-        {"AsciiLittleEndian", false, "1\0" "2\0\r\0\n\0"s, "12\r\n"},
-        {"AsciiBigEndian", true, "\0" "1\0" "2\0\r\0\n"s, "12\r\n"},
-        {"ZeroCodeUnit", false, "1\0\0\0" "2\0"s, "1\0" "2"s},
+        {"AsciiLittleEndian", false,
+         "1\0"
+         "2\0\r\0\n\0"s,
+         "12\r\n"},
+        {"AsciiBigEndian", true,
+         "\0"
+         "1\0"
+         "2\0\r\0\n"s,
+         "12\r\n"},
+        {"ZeroCodeUnit", false,
+         "1\0\0\0"
+         "2\0"s,
+         "1\0"
+         "2"s},
         {"TwoAndThreeByteForms", false, "\xF1\0\x2C\x01\xAC\x20"s, "\xC3\xB1\xC4\xAC\xE2\x82\xAC"},
         {"LastBmpCharacter", true, "\xFF\xFD"s, "\xEF\xBF\xBD"},
         {"SurrogatePairLittleEndian", false, "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
         {"SurrogatePairBigEndian", true, "\xD8\x3D\xDE\x00"s, "\xF0\x9F\x98\x80"},
         {"HighestCodePoint", true, "\xDB\xFF\xDF\xFF"s, "\xF4\x8F\xBF\xBF"},
-        {"LoneHighSurrogateThenText", false, "\x3D\xD8" "5\0"s, kReplacement + "5"},
-        {"TwoHighSurrogates", false, "\x3D\xD8\x3D\xD8\x00\xDE"s, kReplacement + "\xF0\x9F\x98\x80"},
-        {"LoneLowSurrogate", false, "\x00\xDE" "5\0"s, kReplacement + "5"},
+        {"LoneHighSurrogateThenText", false,
+         "\x3D\xD8"
+         "5\0"s,
+         kReplacement + "5"},
+        {"TwoHighSurrogates", false, "\x3D\xD8\x3D\xD8\x00\xDE"s,
+         kReplacement + "\xF0\x9F\x98\x80"},
+        {"LoneLowSurrogate", false,
+         "\x00\xDE"
+         "5\0"s,
+         kReplacement + "5"},
         {"HighSurrogateAtTheEnd", false, "5\0\x3D\xD8"s, "5" + kReplacement},
-        {"OddLastByte", false, "5\0" "6"s, "5" + kReplacement},
+        {"OddLastByte", false,
+         "5\0"
+         "6"s,
+         "5" + kReplacement},
         {"HighSurrogateThenOddByte", true, "\xD8\x3D\xDE"s, kReplacement + kReplacement},
         {"Empty", false, "", ""},
     }),

@@ -59,27 +59,40 @@ std::string Repeat(const std::string& text, int times) {
     return repeated;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Utf8InputReads,
-    testing::ValuesIn(std::vector<InputCase>{
-        {"Plain", "12\n\xC3\xB1\n", "12\n\xC3\xB1\n"},
-        {"Empty", "", ""},
-        {"Utf8Mark", kUtf8Mark + "12\r\n", "12\r\n"},
-        {"Utf8MarkAlone", kUtf8Mark, ""},
-        {"Utf8MarkOnlyAtTheVeryStart", "1" + kUtf8Mark, "1" + kUtf8Mark},
-        {"SecondUtf8MarkKept", kUtf8Mark + kUtf8Mark + "1", kUtf8Mark + "1"},
-        {"BeginningOfAMarkAlone", "\xEF\xBB", "\xEF\xBB"},
-        {"BeginningOfAMarkThenText", "\xEF\xBB" "1", "\xEF\xBB" "1"},
-        {"HalfAUtf16Mark", "\xFF", "\xFF"},
-        {"BytesOfAMarkReversed", "\xBF\xBB\xEF", "\xBF\xBB\xEF"},
-        {"Utf16LittleEndian", kLittleEndianMark + "1\0\r\0\n\0" "2\0"s, "1\r\n2"},
-        {"Utf16BigEndian", kBigEndianMark + "\0" "1\0\n"s, "1\n"},
-        {"Utf16MarkAlone", kLittleEndianMark, ""},
-        {"Utf16OddLastByte", kLittleEndianMark + "1\0" "2"s, "1\xEF\xBF\xBD"},
-        {"Utf16LongerThanOneRead", kLittleEndianMark + Repeat("\x3D\xD8\x00\xDE\n\0"s, 50'000),
-         Repeat("\xF0\x9F\x98\x80\n", 50'000)},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, Utf8InputReads,
+                         testing::ValuesIn(std::vector<InputCase>{
+                             {"Plain", "12\n\xC3\xB1\n", "12\n\xC3\xB1\n"},
+                             {"Empty", "", ""},
+                             {"Utf8Mark", kUtf8Mark + "12\r\n", "12\r\n"},
+                             {"Utf8MarkAlone", kUtf8Mark, ""},
+                             {"Utf8MarkOnlyAtTheVeryStart", "1" + kUtf8Mark, "1" + kUtf8Mark},
+                             {"SecondUtf8MarkKept", kUtf8Mark + kUtf8Mark + "1", kUtf8Mark + "1"},
+                             {"BeginningOfAMarkAlone", "\xEF\xBB", "\xEF\xBB"},
+                             {"BeginningOfAMarkThenText",
+                              "\xEF\xBB"
+                              "1",
+                              "\xEF\xBB"
+                              "1"},
+                             {"HalfAUtf16Mark", "\xFF", "\xFF"},
+                             {"BytesOfAMarkReversed", "\xBF\xBB\xEF", "\xBF\xBB\xEF"},
+                             {"Utf16LittleEndian",
+                              kLittleEndianMark + "1\0\r\0\n\0"
+                                                  "2\0"s,
+                              "1\r\n2"},
+                             {"Utf16BigEndian",
+                              kBigEndianMark + "\0"
+                                               "1\0\n"s,
+                              "1\n"},
+                             {"Utf16MarkAlone", kLittleEndianMark, ""},
+                             {"Utf16OddLastByte",
+                              kLittleEndianMark + "1\0"
+                                                  "2"s,
+                              "1\xEF\xBF\xBD"},
+                             {"Utf16LongerThanOneRead",
+                              kLittleEndianMark + Repeat("\x3D\xD8\x00\xDE\n\0"s, 50'000),
+                              Repeat("\xF0\x9F\x98\x80\n", 50'000)},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 struct SplitCase {
     std::string name;
@@ -129,16 +142,29 @@ TEST_P(Utf8InputFromAPipe, TakesAMarkThatArrivesInTwoReads) {
     EXPECT_EQ(reading.get(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splits, Utf8InputFromAPipe,
-    testing::ValuesIn(std::vector<SplitCase>{
-        {"Utf8MarkAfterOneByte", "\xEF", "\xBB\xBF" "5\n", "5\n"},
-        {"Utf8MarkAfterTwoBytes", "\xEF\xBB", "\xBF" "5\n", "5\n"},
-        {"LittleEndianMark", "\xFF", "\xFE" "5\0\n\0"s, "5\n"},
-        {"BigEndianMark", "\xFE", "\xFF\0" "5"s, "5"},
-        {"NotAMarkAfterAll", "\xEF\xBB", "5\n", "\xEF\xBB" "5\n"},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
+                         testing::ValuesIn(std::vector<SplitCase>{
+                             {"Utf8MarkAfterOneByte", "\xEF",
+                              "\xBB\xBF"
+                              "5\n",
+                              "5\n"},
+                             {"Utf8MarkAfterTwoBytes", "\xEF\xBB",
+                              "\xBF"
+                              "5\n",
+                              "5\n"},
+                             {"LittleEndianMark", "\xFF",
+                              "\xFE"
+                              "5\0\n\0"s,
+                              "5\n"},
+                             {"BigEndianMark", "\xFE",
+                              "\xFF\0"
+                              "5"s,
+                              "5"},
+                             {"NotAMarkAfterAll", "\xEF\xBB", "5\n",
+                              "\xEF\xBB"
+                              "5\n"},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 // Text typed at a terminal begins no mark: its first line is answered without waiting for
 // more.
