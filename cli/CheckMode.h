@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -59,8 +60,18 @@ private:
     OutputBuffer& out_;
     text::Display display_;
     bool anyInvalid_ = false;
+    // Room for the longest first two fields, such as "wrong-check\tNIF-K\t".
+    static constexpr std::size_t kPrefixRoom = [] {
+        std::size_t verdict = 0, kind = 0;
+        // BadFormat and Cif are the last of their kinds.
+        for (int v = 0; v <= static_cast<int>(checkletter::IdVerdict::BadFormat); ++v)
+            verdict = std::max(verdict, checkletter::VerdictName(checkletter::IdVerdict(v)).size());
+        for (int k = 0; k <= static_cast<int>(checkletter::IdKind::Cif); ++k)
+            kind = std::max(kind, checkletter::KindName(checkletter::IdKind(k)).size());
+        return verdict + kind + 2;
+    }();
     // "valid\tDNI\t": the first two fields of the last ID line, for its verdict and kind.
-    char prefix_[24] = {};
+    char prefix_[kPrefixRoom] = {};
     std::size_t prefixSize_ = 0;
     checkletter::IdVerdict prefixVerdict_ = checkletter::IdVerdict::BadFormat;
     checkletter::IdKind prefixKind_ = checkletter::IdKind::None;

@@ -1,22 +1,18 @@
 #include "cli/LineReader.h"
 
-#include <system_error>
-
-#include "cli/Platform.h"
+#include <utility>
 
 namespace cli {
 
 LineReader::LineReader(int fd, std::function<void()> beforeRead)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(1 << 16) {}
+    : input_(fd), beforeRead_(std::move(beforeRead)), buffer_(1 << 16) {}
 
 bool LineReader::Fill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
     beforeRead_();
-    const auto [count, error] =
-        platform::ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (error) throw std::system_error(error, "cannot read standard input");
+    const std::size_t count = input_.Read(buffer_.data() + end_, buffer_.size() - end_);
     zeroByteRead_ = zeroByteRead_ || std::memchr(buffer_.data() + end_, '\0', count) != nullptr;
     end_ += count;
     return count > 0;

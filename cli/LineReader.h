@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Utf8Input.h"
+
 namespace cli {
 
 // Splits a file descriptor into lines ending in "\n" (the last one may lack it), and drops
 // one "\r" before a line's end, for CRLF input. Memory stays the same whatever the lines'
-// length: a line longer than the buffer is handed over in pieces.
+// length: a line longer than the buffer is handed over in pieces. The input is read as
+// UTF-8, byte-order marks and UTF-16 included (see Utf8Input).
 //
 // The receiver of the lines provides:
 //   Answer(std::string_view text, bool holdsZeroByte)    a whole line
@@ -91,7 +94,7 @@ private:
         return longLineHoldsZero_ || HoldsZero(begin, end);
     }
 
-    int fd_;
+    Utf8Input input_;
     std::function<void()> beforeRead_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;  // start of the first unreturned byte

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace cli {
 
 // Collects output for one file descriptor and writes it in large blocks. The first failed
 // write throws std::system_error, so that the run ends there; after it, output is dropped.
+// The buffer is part of the object, so that a program short of memory can still say so.
 class OutputBuffer {
 public:
     // `name` says which stream a failure happened on, such as "standard output".
@@ -46,8 +46,8 @@ public:
 
 private:
     int fd_;
-    std::string failure_;  // what a failed write reports, before the system's reason
-    std::vector<char> buffer_;
+    std::string_view name_;
+    std::array<char, kSize> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;
 };

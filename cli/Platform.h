@@ -11,9 +11,18 @@ inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
 // Opens any of the three standard streams that is closed on the null device, so that no
-// file the program opens later takes its number.
-void OpenClosedStandardStreams();
+// file the program opens later takes its number, and says which of input and output were
+// closed: reading or writing them is then a failure. Messages have nowhere else to go.
+ClosedStreams OpenClosedStandardStreams();
+
+// True when standard input is the same regular file as standard output and output would
+// land where input is still to be read: the program would read its own answers forever.
+bool InputIsOutput();
 
 // Points argv at the command-line arguments in UTF-8. POSIX passes them as they were
 // given; Windows' C library passes them in the ANSI code page, where a character the page

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,13 +23,29 @@ void WaitFor(int fd, short events) {
 
 }  // namespace
 
-void OpenClosedStandardStreams() {
+ClosedStreams OpenClosedStandardStreams() {
+    bool closed[3] = {};
     for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
         if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            closed[fd] = true;
             // open returns the lowest free number, which is this one.
             if (::open("/dev/null", fd == kStandardInput ? O_RDONLY : O_WRONLY) != fd) _exit(2);
         }
     }
+    return {closed[kStandardInput], closed[kStandardOutput]};
+}
+
+// As cat judges it: appended output always lands after the unread input; other output
+// does when it is written further on than input is read.
+bool InputIsOutput() {
+    struct stat input, output;
+    if (::fstat(kStandardInput, &input) != 0 || ::fstat(kStandardOutput, &output) != 0 ||
+        !S_ISREG(input.st_mode) || input.st_dev != output.st_dev || input.st_ino != output.st_ino)
+        return false;
+    const off_t readAt = ::lseek(kStandardInput, 0, SEEK_CUR);
+    const bool appends = (::fcntl(kStandardOutput, F_GETFL) & O_APPEND) != 0;
+    const off_t writtenAt = appends ? output.st_size : ::lseek(kStandardOutput, 0, SEEK_CUR);
+    return readAt >= 0 && readAt < writtenAt;
 }
 
 void UseUtf8Arguments(int& /*argc*/, char**& /*argv*/) {}

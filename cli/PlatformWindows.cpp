@@ -69,14 +69,36 @@ void UseUtf8Arguments(int& argc, char**& argv) {
     argv = pointers.data();
 }
 
-void OpenClosedStandardStreams() {
+ClosedStreams OpenClosedStandardStreams() {
+    bool closed[3] = {};
     for (int fd = kStandardInput; fd <= kStandardError; ++fd) {
         if (IsOpen(fd)) continue;
+        closed[fd] = true;
         const int opened =
             ::_open("NUL", (fd == kStandardInput ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
         if (opened < 0 || (opened != fd && ::_dup2(opened, fd) != 0)) ::_exit(2);
         if (opened != fd) ::_close(opened);
     }
+    return {closed[kStandardInput], closed[kStandardOutput]};
+}
+
+// cmd's ">>" opens the file at its end, so a write position beyond the read position
+// covers appending too.
+bool InputIsOutput() {
+    const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
+    BY_HANDLE_FILE_INFORMATION in, out;
+    if (!IsOpen(kStandardInput) || !IsOpen(kStandardOutput) ||
+        GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &in) ||
+        !GetFileInformationByHandle(output, &out) ||
+        (in.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        in.dwVolumeSerialNumber != out.dwVolumeSerialNumber ||
+        in.nFileIndexHigh != out.nFileIndexHigh || in.nFileIndexLow != out.nFileIndexLow)
+        return false;
+    LARGE_INTEGER readAt, writtenAt;
+    const LARGE_INTEGER here{};
+    return SetFilePointerEx(input, here, &readAt, FILE_CURRENT) &&
+           SetFilePointerEx(output, here, &writtenAt, FILE_CURRENT) &&
+           readAt.QuadPart < writtenAt.QuadPart;
 }
 
 // A console, not merely a character device: NUL is one too.

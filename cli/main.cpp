@@ -1,8 +1,14 @@
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "cli/CheckMode.h"
+#include "cli/CommandLine.h"
 #include "cli/CompleteMode.h"
 #include "cli/LetterMode.h"
 #include "cli/LineReader.h"
@@ -28,109 +34,113 @@ constexpr std::string_view kUsage =
     "              X1234567L)\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
-    "  --          treat every later argument as a TEXT\n"
+    "  --          treat every later argument as a TEXT, even one that begins with --\n"
     "\n"
-    "IDs may hold spaces, '.', '-' and '/', lower case and a leading ES. The mode comes\n"
-    "before the texts. An empty text gives an empty line. An invalid number, or an ID\n"
-    "that cannot be completed, gives an empty line and a message on standard error.\n"
+    "IDs may hold spaces, '.', '-' and '/', lower case and a leading ES.\n"
+    "Entity NIFs with key C, D, F, G, J, U or V whose digits begin 00 take a letter.\n"
+    "\n"
+    "The mode comes before the texts; options may be shortened (--chec). An empty text\n"
+    "gives an empty line. An invalid number, or an ID that cannot be completed, gives\n"
+    "an empty line and a message on standard error. Standard input is UTF-8, with or\n"
+    "without a byte-order mark, or UTF-16 after one (as Windows tools write text).\n"
     "\n"
     "Exit status: 0 if every text was valid or empty, 1 if any was not,\n"
-    "2 for a usage error or when input or output failed.\n";
+    "2 for a usage error or when input, output or memory failed.\n";
 
-enum class Mode { Letter, Check, Complete };
+constexpr std::string_view kVersion =
+    " (letra-dni) " LETRA_DNI_VERSION
+    "\n"
+    "Copyright (C) 2026 letra-dni developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+std::system_error BadDescriptor(const char* what) {
+    return std::system_error(std::error_code(EBADF, std::generic_category()), what);
+}
 
 // Answers the texts given as arguments, or else the lines of standard input; returns
 // whether any text was invalid.
 template <typename Answers>
-bool Answer(Answers& answers, const std::vector<std::string_view>& texts, cli::OutputBuffer& out,
-            cli::OutputBuffer& errors) {
+bool Answer(Answers& answers, const std::vector<std::string_view>& texts, bool inputClosed,
+            cli::OutputBuffer& out, cli::OutputBuffer& errors) {
     if (!texts.empty()) {
         for (const std::string_view text : texts) answers.Answer(text, false);
-    } else {
-        cli::LineReader reader(cli::platform::kStandardInput, [&] {
-            out.Flush();
-            errors.Flush();
-        });
-        reader.ForEachLine(answers);
+        return answers.AnyInvalid();
     }
+    if (inputClosed) throw BadDescriptor("cannot read standard input");
+    if (cli::platform::InputIsOutput()) throw std::runtime_error("input file is output file");
+    cli::LineReader reader(cli::platform::kStandardInput, [&] {
+        out.Flush();
+        errors.Flush();
+    });
+    reader.ForEachLine(answers);
     return answers.AnyInvalid();
 }
 
 // Returns the exit status.
-int Run(int argc, char** argv, cli::OutputBuffer& out, cli::OutputBuffer& errors,
-        cli::Messages& messages, text::Display display) {
-    std::vector<std::string_view> texts;
-    Mode mode = Mode::Letter;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        const cli::Quoted quoted{argument, argument.size()};
-        if (optionsEnded || !argument.starts_with("--")) {
-            texts.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
-            out.Append("Usage: ");
-            out.Append(cli::kProgramName);
-            out.Append(kUsage);
-            return 0;
-        } else if (argument == "--version") {
-            out.Append(cli::kProgramName);
-            out.Append(" " LETRA_DNI_VERSION "\n");
-            return 0;
-        } else if (argument == "--check" || argument == "--complete") {
-            const std::string_view problem = !texts.empty()         ? "' must come before the texts"
-                                             : mode != Mode::Letter ? "' is a second mode"
-                                                                    : "";
-            if (!problem.empty()) {
-                messages.Report("'", quoted, problem, "\nTry '", cli::kProgramName, " --help'.");
-                return 2;
-            }
-            mode = argument == "--check" ? Mode::Check : Mode::Complete;
-        } else {
-            messages.Report("unknown option '", quoted, "'\nTry '", cli::kProgramName, " --help'.");
-            return 2;
-        }
+int Run(int argc, char** argv, cli::platform::ClosedStreams closed, cli::OutputBuffer& out,
+        cli::OutputBuffer& errors, cli::Messages& messages, text::Display display) {
+    if (closed.output) throw BadDescriptor("cannot write to standard output");
+    const std::optional<cli::CommandLine> line = cli::ParseCommandLine(argc, argv, messages);
+    if (!line) return 2;
+    if (line->action != cli::CommandLine::Action::Answer) {
+        const bool help = line->action == cli::CommandLine::Action::ShowHelp;
+        out.Append(help ? "Usage: " : "");
+        out.Append(cli::kProgramName);
+        out.Append(help ? kUsage : kVersion);
+        return 0;
     }
 
-    const std::string_view placeName = texts.empty() ? "line" : "argument";
+    const std::string_view placeName = line->texts.empty() ? "line" : "argument";
     bool anyInvalid;
-    if (mode == Mode::Check) {
+    if (line->mode == cli::Mode::Check) {
         cli::CheckMode answers(out, display);
-        anyInvalid = Answer(answers, texts, out, errors);
-    } else if (mode == Mode::Complete) {
+        anyInvalid = Answer(answers, line->texts, closed.input, out, errors);
+    } else if (line->mode == cli::Mode::Complete) {
         cli::CompleteMode answers(out, messages, placeName);
-        anyInvalid = Answer(answers, texts, out, errors);
+        anyInvalid = Answer(answers, line->texts, closed.input, out, errors);
     } else {
         cli::LetterMode answers(out, messages, placeName);
-        anyInvalid = Answer(answers, texts, out, errors);
+        anyInvalid = Answer(answers, line->texts, closed.input, out, errors);
     }
     return anyInvalid ? 1 : 0;
+}
+
+// Every run that cannot go on ends here: what was reported before goes out, then the
+// reason, and the status says the run failed.
+int Fail(cli::Messages& messages, cli::OutputBuffer& errors, std::string_view reason) {
+    try {
+        messages.Report(reason);
+        errors.Flush();
+    } catch (const std::system_error&) {
+        // Standard error failed too: the exit status is all that is left to say it.
+    }
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    cli::platform::UseUtf8Arguments(argc, argv);
-    cli::platform::OpenClosedStandardStreams();
+    const cli::platform::ClosedStreams closed = cli::platform::OpenClosedStandardStreams();
     const bool errorsOnTerminal = cli::platform::IsTerminal(cli::platform::kStandardError);
     const text::Display display =
         cli::platform::CharsetIsUtf8() ? text::Display::Utf8Terminal : text::Display::AsciiTerminal;
-    cli::OutputBuffer out(cli::platform::kStandardOutput, "standard output");
-    cli::OutputBuffer errors(cli::platform::kStandardError, "standard error");
-    cli::Messages messages(errors, out, errorsOnTerminal, display);
+    // In static storage, where they need neither heap nor stack: a run short of memory can
+    // still say so.
+    static cli::OutputBuffer out(cli::platform::kStandardOutput, "standard output");
+    static cli::OutputBuffer errors(cli::platform::kStandardError, "standard error");
+    static cli::Messages messages(errors, out, errorsOnTerminal, display);
+    // Ends the run from inside operator new, not through std::bad_alloc: with memory short
+    // enough, even the exception finds none, and the runtime aborts.
+    std::set_new_handler([] { std::_Exit(Fail(messages, errors, "memory exhausted")); });
+    cli::platform::UseUtf8Arguments(argc, argv);
     try {
-        const int status = Run(argc, argv, out, errors, messages, display);
+        const int status = Run(argc, argv, closed, out, errors, messages, display);
         out.Flush();
         errors.Flush();
         return status;
-    } catch (const std::system_error& failure) {
-        try {
-            messages.Report(failure.what());
-            errors.Flush();
-        } catch (const std::system_error&) {
-            // Standard error failed too: the exit status is all that is left to say it.
-        }
-        return 2;
+    } catch (const std::exception& failure) {
+        return Fail(messages, errors, failure.what());
     }
 }

@@ -8,13 +8,23 @@ set(component COMPONENT development)
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checkletter)
 set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# Plain position-independent code, fit for a shared library: LTO bytecode would tie its
+# users to this very compiler version, and clang reads none. The build type's own setting,
+# which the top level turns on for Release, comes first.
+add_library(checkletter_package STATIC ${checkletter_sources})
+add_library(checkletter::checkletter ALIAS checkletter_package)
+set_target_properties(checkletter_package PROPERTIES
+  OUTPUT_NAME checkletter EXPORT_NAME checkletter
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/package
+  INTERPROCEDURAL_OPTIMIZATION OFF INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF
+  POSITION_INDEPENDENT_CODE ON)
+target_include_directories(checkletter_package
+  PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>)
+target_link_libraries(checkletter_package PRIVATE $<BUILD_INTERFACE:letra_dni_build_flags>)
 # What the public headers need of their users' compilers.
-target_compile_features(checkletter INTERFACE cxx_std_17)
+target_compile_features(checkletter_package INTERFACE cxx_std_17)
 
-# Other compilers, or GCC without LTO, cannot link LTO bytecode alone: ship real code beside it.
-target_compile_options(checkletter PRIVATE $<$<CXX_COMPILER_ID:GNU>:-ffat-lto-objects>)
-
-install(TARGETS checkletter EXPORT checkletterTargets
+install(TARGETS checkletter_package EXPORT checkletterTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} ${component}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The whole folder, so that every public header is installed as soon as it exists.

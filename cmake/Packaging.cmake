@@ -4,8 +4,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME letra-dni)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# The first line of both packages' descriptions.
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control letter of Spanish DNI numbers")
+# Each package's description begins with its own summary line. CPackDeb puts this summary
+# before both unless it is CPack's default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -21,7 +22,8 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # Qt loads its X11 platform plugin at run time, so no library names it; without it the
 # window cannot open.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PROGRAM_DESCRIPTION [[A small window that gives the control letter of a Spanish national
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION [[control letter of Spanish DNI numbers
+A small window that gives the control letter of a Spanish national
 identity document (DNI) number: type the number, press Enter or click
 Buscar, and read the letter. Invalid numbers are reported in a message
 box.
@@ -33,7 +35,8 @@ checks or completes whole Spanish IDs (DNI, NIE, K/L/M and entity NIFs).]])
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libcheckletter-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[The checkletter library gives the control letter of a Spanish DNI number,
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[Spanish DNI letters and ID checks, static C++ library
+The checkletter library gives the control letter of a Spanish DNI number,
 and normalizes, checks and completes whole Spanish IDs: DNI, NIE, the
 K/L/M personal NIFs and the NIFs of entities. It has no dependencies.
 

@@ -126,40 +126,6 @@ bool IsCheckShape(IdKind kind, char check) {
 
 }  // namespace
 
-std::string_view VerdictName(IdVerdict verdict) noexcept {
-    switch (verdict) {
-        case IdVerdict::Valid:
-            return "valid";
-        case IdVerdict::WrongCheck:
-            return "wrong-check";
-        case IdVerdict::BadLength:
-            return "bad-length";
-        case IdVerdict::BadFormat:
-            break;
-    }
-    return "bad-format";
-}
-
-std::string_view KindName(IdKind kind) noexcept {
-    switch (kind) {
-        case IdKind::Dni:
-            return "DNI";
-        case IdKind::Nie:
-            return "NIE";
-        case IdKind::NifK:
-            return "NIF-K";
-        case IdKind::NifL:
-            return "NIF-L";
-        case IdKind::NifM:
-            return "NIF-M";
-        case IdKind::Cif:
-            return "CIF";
-        case IdKind::None:
-            break;
-    }
-    return "-";
-}
-
 std::string NormalizeId(std::string_view text) {
     std::string compact;
     for (const char byte : text) {

@@ -75,6 +75,7 @@ TEST_P(CompanionCase, PrintsAlignedLettersMessagesAndStatus) {
 
 const std::string kMsg = "letra-dni-cli: ";
 const std::string kNotInteger = "' is not a valid integer value\n";
+const std::string kTryHelp = "\nTry 'letra-dni-cli --help' for more information.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CompanionCase,
@@ -108,9 +109,48 @@ INSTANTIATE_TEST_SUITE_P(
          {"--bogus\x1B", "5"},
          "",
          "",
-         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help'.\n",
+         kMsg + "unknown option '--bogus\\x1B'\nTry 'letra-dni-cli --help' for more information.\n",
          2},
-        {"Version", {"--version"}, "", "letra-dni-cli 1.0.0\n", "", 0},
+        {"UnambiguousPrefixOfAnOption",
+         {"--chec", "12345678z"},
+         "",
+         "valid\tDNI\t12345678Z\tZ\n",
+         "",
+         0},
+        {"AmbiguousPrefix",
+         {"--c", "1"},
+         "",
+         "",
+         kMsg + "option '--c' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
+         2},
+        {"OptionGivenAnArgument",
+         {"--comp=yes", "1"},
+         "",
+         "",
+         kMsg + "option '--complete' doesn't allow an argument" + kTryHelp,
+         2},
+        {"DashedTextsAreNotOptions",
+         {"-5", "-", "-x", "-c", "--complete"},
+         "",
+         "",
+         kMsg + "'--complete' must come before the texts" + kTryHelp,
+         2},
+        {"DashedTextsAreTexts",
+         {"-5", "-", "-c"},
+         "",
+         "T\n\n\n",
+         kMsg + "argument 2: '-" + kNotInteger + kMsg + "argument 3: '-c" + kNotInteger,
+         1},
+        {"Version",
+         {"--vers", "12a"},
+         "",
+         "letra-dni-cli (letra-dni) 1.0.0\n"
+         "Copyright (C) 2026 letra-dni developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n",
+         "",
+         0},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -146,8 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
-
-const std::string kTryHelp = "\nTry 'letra-dni-cli --help'.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Check, CompanionCase,
@@ -265,6 +303,66 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
+// Text files as Windows tools write them: UTF-8 after a byte-order mark, or UTF-16 with
+// CRLF lines. Each is answered exactly as the same text in plain ASCII.
+struct Encoding {
+    std::string name;
+    std::string (*encode)(const std::string& ascii);
+};
+
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+std::string ToUtf16(const std::string& ascii, bool bigEndian) {
+    std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) utf16 += bigEndian ? "\0"s + c : c + "\0"s;
+    return utf16;
+}
+
+class CompanionOnWindowsText : public Companion, public testing::WithParamInterface<Encoding> {};
+
+TEST_P(CompanionOnWindowsText, AnswersAsForPlainAscii) {
+    std::string text = "12345678\n12345678z\n\n x1234567\n12a\nB5837843\n-5\n";
+    text += std::string(70'000, ' ') + "5\n" + std::string(70'000, '1') + "\n7";
+    for (const std::vector<std::string>& mode :
+         {std::vector<std::string>{}, {"--check"}, {"--complete"}}) {
+        const Outcome plain = Run(mode, text);
+        const Outcome encoded = Run(mode, GetParam().encode(text));
+        EXPECT_EQ(encoded.out, plain.out) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(encoded.err, plain.err) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(encoded.status, plain.status) << (mode.empty() ? "letters" : mode[0]);
+    }
+}
+
+std::string WithCrlf(const std::string& text) {
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    return crlf;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, CompanionOnWindowsText,
+    testing::ValuesIn(std::vector<Encoding>{
+        {"Utf8WithMark", [](const std::string& a) { return "\xEF\xBB\xBF" + WithCrlf(a); }},
+        {"Utf16LittleEndian", [](const std::string& a) { return ToUtf16(WithCrlf(a), false); }},
+        {"Utf16BigEndian", [](const std::string& a) { return ToUtf16(a, true); }},
+    }),
+    [](const auto& info) { return info.param.name; });
+
+// An unpaired surrogate cannot pass for a number: its line is reported, with U+FFFD in its
+// place, and the lines keep their places.
+TEST_F(Companion, UnpairedSurrogateInUtf16IsAnInvalidLine) {
+    const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+    std::ofstream(in, std::ios::binary) << "\xFF\xFE"
+                                           "1\0\n\0"
+                                           "2\0\x00\xDC\n\0"
+                                           "3\0"s;
+    const auto result =
+        support::RunProcess({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH}, in, out, err);
+    EXPECT_EQ(ReadFile(out), "R\n\nA\n");
+    EXPECT_EQ(ReadFile(err), kMsg + "line 2: '2\xEF\xBF\xBD" + kNotInteger);
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
 // Lines longer than the read buffer, in both modes; only their compact forms are short.
 TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
     const std::string spaces(70'000, ' '), ones(70'000, '1');
@@ -345,27 +443,28 @@ TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
         "-" + repeat('0', kLong) + "2147483648\n" +  // T
         "0x" + repeat('0', kLong) + "1F\n" +         // P
         "0" + repeat('0', kLong) + "x1F\n" +         // not hexadecimal
-        "\0"s + repeat(' ', kLong) + "5\n" +         // zero byte
+        "5\0"s + repeat(' ', 2 * kLong) + "\n" +     // a zero byte two pieces back
         repeat(' ', 65534) + "5\r\n" +  // the "\r" ends the first 64 KiB of the line: M
         repeat(' ', 65535) + "\r5\n" +  // a "\r" inside the line, at the same place
         "7";                            // F
     const Outcome outcome = Run({}, input);
     EXPECT_EQ(outcome.out, "M\nM\nT\nP\n\n\nM\n\nF\n");
     EXPECT_EQ(outcome.err, kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" +
-                               kNotInteger + kMsg + "line 6: '\\x00" + repeat(' ', 63) +
-                               "...(+69938 bytes)" + kNotInteger + kMsg + "line 8: '" +
+                               kNotInteger + kMsg + "line 6: '5\\x00" + repeat(' ', 62) +
+                               "...(+139938 bytes)" + kNotInteger + kMsg + "line 8: '" +
                                repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
-// The second line's zero byte is the first byte of the second 64 KiB read.
+// The second line's zero byte is the last byte of the first 64 KiB read, and the line ends
+// in the second read, which holds no zero byte.
 TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
     const std::string first = std::string(65529, ' ') + "1\n";
-    const std::string second = "12345\0"s + "6\n";
+    const std::string second = "1234\0"s + "6\n";
     ASSERT_EQ(first.size() + 5, 65536u);
     const Outcome outcome = Run({}, first + second);
     EXPECT_EQ(outcome.out, "R\n\n");
-    EXPECT_EQ(outcome.err, kMsg + "line 2: '12345\\x006" + kNotInteger);
+    EXPECT_EQ(outcome.err, kMsg + "line 2: '1234\\x006" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -397,7 +496,8 @@ TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
               kMsg + "argument 1: '1234\\xE3\\x85\\xA45678Z" + kNotInteger);
 }
 
-// Runs through the shell, for pipelines, redirections and limits; "$0" is the companion.
+// Runs through the shell, for pipelines, redirections and limits; "$0" is the companion and
+// "$1" a folder of the test's own.
 struct ShellCase {
     std::string name;
     std::string script;
@@ -413,7 +513,7 @@ protected:
     void ExpectOutcome() {
         const ShellCase& c = GetParam();
         const fs::path out = dir_ / "out", err = dir_ / "err";
-        const auto result = support::RunProcess({"bash", "-c", c.script, LETRA_DNI_CLI_PATH},
+        const auto result = support::RunProcess({"bash", "-c", c.script, LETRA_DNI_CLI_PATH, dir_},
                                                 "/dev/null", out, err);
         EXPECT_EQ(ReadFile(out), c.out);
         EXPECT_EQ(ReadFile(err), c.err);
@@ -436,14 +536,44 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
-// A closed standard stream is opened on /dev/null, so that nothing else takes its number.
+// Closed input or output is a failure, as in coreutils, but for input never read; closed
+// errors have nowhere to go.
 INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
                          testing::ValuesIn(std::vector<ShellCase>{
-                             {"Input", "\"$0\" <&-", "", "", 0},
-                             {"Output", "\"$0\" 12345678 >&-", "", "", 0},
+                             {"Input", "\"$0\" <&-", "",
+                              kMsg + "cannot read standard input: Bad file descriptor\n", 2},
+                             {"InputNotRead", "\"$0\" 5 <&-", "M\n", "", 0},
+                             {"Output", "\"$0\" 12345678 >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+                             {"OutputWithNothingToWrite", "\"$0\" </dev/null >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
+                             {"InputAndOutput", "\"$0\" --check <&- >&-", "",
+                              kMsg + "cannot write to standard output: Bad file descriptor\n", 2},
                              {"Errors", "\"$0\" 1 x 2>&-", "R\n\n", "", 1},
                          }),
                          [](const auto& info) { return info.param.name; });
+
+// Standard input and output on one file: refused where the answers would be read back as
+// input, as cat refuses; "cat f" shows what the file holds after the run.
+INSTANTIATE_TEST_SUITE_P(
+    InputFileIsOutputFile, CompanionInShell,
+    testing::ValuesIn(std::vector<ShellCase>{
+        {"Appended", "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s",
+         "1\n2\n", kMsg + "input file is output file\n", 2},
+        {"WrittenAheadOfReading",
+         "cd \"$1\"; printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
+         "exit $s",
+         "3\n2\n", kMsg + "input file is output file\n", 2},
+        {"WrittenBehindReading",
+         "cd \"$1\"; printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
+         "exit $s",
+         "W\n2\n", "", 0},
+        {"InputNotRead", "cd \"$1\"; printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s",
+         "1\nM\n", "", 0},
+        {"AppendedToAnother", "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s",
+         "R\n", "", 0},
+    }),
+    [](const auto& info) { return info.param.name; });
 
 // AddressSanitizer reserves far more address space than any limit below.
 #if defined(__SANITIZE_ADDRESS__)
@@ -475,6 +605,56 @@ INSTANTIATE_TEST_SUITE_P(
          "M\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
+
+// Under address-space limits from too small for the program to load up to ample: every
+// run either cannot start, answers in full, or says that memory ran out; none aborts.
+TEST_F(Companion, ShortOfMemoryEveryModeSaysSoAndFails) {
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "address space limits do not apply";
+    struct ModeCase {
+        std::string option;
+        std::string in;
+        std::string out;
+    };
+    const ModeCase modes[] = {{"", "12345678\n", "Z\n"},
+                              {"--check", "12345678z\n", "valid\tDNI\t12345678Z\tZ\n"},
+                              {"--complete", "12345678\n", "12345678Z\n"}};
+    const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+    constexpr int kCannotStart = 127;
+    for (const ModeCase& mode : modes) {
+        std::ofstream(in) << mode.in;
+        int exhausted = 0, answeredInARow = 0;
+        for (int kib = 3000; answeredInARow < 20 && kib < 64'000; kib += 50) {
+            const std::string script =
+                "ulimit -v " + std::to_string(kib) + "; exec \"$0\" " + mode.option;
+            const int status =
+                support::RunProcess({"bash", "-c", script, LETRA_DNI_CLI_PATH}, in, out, err)
+                    .exitStatus;
+            if (status == kCannotStart) continue;
+            const std::string errors = ReadFile(err);
+            if (errors == kMsg + "memory exhausted\n") {
+                EXPECT_EQ(status, 2) << mode.option << " under " << kib << " KiB";
+                ++exhausted;
+                answeredInARow = 0;
+                continue;
+            }
+            EXPECT_EQ(errors, "") << mode.option << " under " << kib << " KiB";
+            EXPECT_EQ(ReadFile(out), mode.out) << mode.option << " under " << kib << " KiB";
+            EXPECT_EQ(status, 0) << mode.option << " under " << kib << " KiB";
+            ++answeredInARow;
+        }
+        EXPECT_GT(exhausted, 0) << mode.option << ": no limit ran short of memory";
+    }
+}
+
+// More lines than the output buffer holds, from arguments rather than read lines.
+TEST_F(Companion, AnswersMoreArgumentsThanTheOutputBufferHolds) {
+    const std::vector<std::string> numbers(40'000, "12345678");
+    std::string expected;
+    for (std::size_t i = 0; i < numbers.size(); ++i) expected += "Z\n";
+    const Outcome outcome = Run(numbers);
+    EXPECT_EQ(outcome.out, expected);
+    EXPECT_EQ(outcome.status, 0);
+}
 
 TEST_F(Companion, WriteFailureIsReportedNotHidden) {
     const Outcome outcome = Run({"12345678"}, "", "/dev/full");

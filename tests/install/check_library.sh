@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the library's part alone (what libcheckletter-dev holds) into a temporary prefix
 # and builds a small project outside the tree against it, once through its CMake package
-# and once through pkg-config.
+# and once through pkg-config; checks that the archive is plain position-independent code,
+# which g++ and clang++ both link into a shared library; and builds the same project with
+# the source tree taken in by add_subdirectory.
 # Usage: check_library.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1")
-consumer=$(realpath "$2")/tests/install/consumer
+source=$(realpath "$2")
+consumer=$source/tests/install/consumer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -32,3 +35,34 @@ g++ -std=c++17 "$consumer/main.cpp" $flags -o "$work/pkg-config-consumer"
 output=$("$work/pkg-config-consumer") || fail "the pkg-config consumer failed"
 [ "$output" = "$expected" ] || fail "the pkg-config consumer printed: $output"
 ok "pkg-config --cflags --libs checkletter builds a working program (g++ -std=c++17)"
+
+archive=$(find "$work/prefix" -name libcheckletter.a)
+[ -n "$archive" ] || fail "no libcheckletter.a installed"
+if objdump -h "$archive" | grep -q '\.gnu\.lto_'; then
+  fail "libcheckletter.a holds LTO bytecode, which ties its users to one compiler version"
+fi
+ok "libcheckletter.a holds no LTO sections"
+
+# A shared library of the user's own that calls into the archive: its objects must be
+# position-independent.
+cat > "$work/shared.cpp" <<'CPP'
+#include <checkletter/ComputeLetter.h>
+char LetterOf(const char* text) { return checkletter::ComputeLetter(text); }
+CPP
+for compiler in g++ clang++; do
+  env -u CXXFLAGS -u LDFLAGS $compiler -std=c++17 -shared -fPIC -Wl,--no-undefined \
+    "$work/shared.cpp" $flags -o "$work/libshared-$compiler.so" ||
+    fail "$compiler cannot link libcheckletter.a into a shared library"
+  ok "$compiler links libcheckletter.a into a shared library"
+done
+
+env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/subdirectory-build" -G Ninja \
+  -DLETRA_DNI_SOURCE="$source" -DLETRA_DNI_GUI=OFF >/dev/null
+cmake --build "$work/subdirectory-build" --target consumer >/dev/null
+output=$("$work/subdirectory-build/consumer") || fail "the add_subdirectory consumer failed"
+[ "$output" = "$expected" ] || fail "the add_subdirectory consumer printed: $output"
+for own in tests bench; do
+  [ ! -e "$work/subdirectory-build/letra-dni/$own" ] ||
+    fail "letra-dni's $own are configured inside another project"
+done
+ok "add_subdirectory gives checkletter::checkletter, without letra-dni's tests and benchmarks"

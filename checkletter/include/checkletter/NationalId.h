@@ -13,14 +13,46 @@ namespace checkletter {
 enum class IdVerdict : std::uint8_t { Valid, WrongCheck, BadLength, BadFormat };
 enum class IdKind : std::uint8_t { None, Dni, Nie, NifK, NifL, NifM, Cif };
 
-// "valid", "wrong-check", "bad-length", "bad-format"
-std::string_view VerdictName(IdVerdict verdict) noexcept;
-// "DNI", "NIE", "NIF-K", "NIF-L", "NIF-M", "CIF", and "-" for None
-std::string_view KindName(IdKind kind) noexcept;
+// "valid", "wrong-check", "bad-length", "bad-format"; and "DNI", "NIE", "NIF-K", "NIF-L",
+// "NIF-M", "CIF", and "-" for None. Known at compile time, so that users can size buffers
+// for them.
+constexpr std::string_view VerdictName(IdVerdict verdict) noexcept {
+    switch (verdict) {
+        case IdVerdict::Valid:
+            return "valid";
+        case IdVerdict::WrongCheck:
+            return "wrong-check";
+        case IdVerdict::BadLength:
+            return "bad-length";
+        case IdVerdict::BadFormat:
+            break;
+    }
+    return "bad-format";
+}
+
+constexpr std::string_view KindName(IdKind kind) noexcept {
+    switch (kind) {
+        case IdKind::Dni:
+            return "DNI";
+        case IdKind::Nie:
+            return "NIE";
+        case IdKind::NifK:
+            return "NIF-K";
+        case IdKind::NifL:
+            return "NIF-L";
+        case IdKind::NifM:
+            return "NIF-M";
+        case IdKind::Cif:
+            return "CIF";
+        case IdKind::None:
+            break;
+    }
+    return "-";
+}
 
 // The compact form: spaces . - / removed, a-z upper-cased, then one leading "ES" dropped.
 // Every other byte is kept as it is. Not idempotent: "ESES1" gives "ES1", then "1".
-std::string NormalizeId(std::string_view text);
+[[nodiscard]] std::string NormalizeId(std::string_view text);
 
 // What CheckId found. Holds its strings in fixed buffers of its own, so it can be copied
 // freely; the views it returns live as long as the object.
@@ -49,11 +81,11 @@ private:
 
 // Normalizes the text on the fly and checks its compact form. Allocates nothing, whatever
 // the length of the text.
-IdCheck CheckId(std::string_view text) noexcept;
+[[nodiscard]] IdCheck CheckId(std::string_view text) noexcept;
 
 // The whole compact ID for a number without its check character: one to eight digits
 // (padded to eight), or X, Y, Z, K, L, M or an entity key followed by seven digits. An
 // empty string when the text is none of these.
-std::string CompleteId(std::string_view text);
+[[nodiscard]] std::string CompleteId(std::string_view text);
 
 }  // namespace checkletter

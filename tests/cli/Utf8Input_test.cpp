@@ -1,0 +1,183 @@
+#include "cli/Utf8Input.h"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+const std::string kLittleEndianMark = "\xFF\xFE";
+const std::string kBigEndianMark = "\xFE\xFF";
+
+// Everything `input` gives: a first read of the least room allowed, then reads of `room`.
+std::string ReadToEnd(cli::Utf8Input& input, std::size_t room) {
+    std::string text;
+    std::vector<char> buffer(std::max<std::size_t>(room, 3));
+    std::size_t count = input.Read(buffer.data(), 3);
+    for (; count > 0; count = input.Read(buffer.data(), room)) text.append(buffer.data(), count);
+    return text;
+}
+
+struct InputCase {
+    std::string name;
+    std::string bytes;
+    std::string text;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8InputReads : public testing::TestWithParam<InputCase> {};
+
+// From a file, in reads of several sizes: what arrives is the same text.
+TEST_P(Utf8InputReads, TheTextWhateverTheReadsSize) {
+    const InputCase& c = GetParam();
+    for (const std::size_t room : {1, 2, 5, 1 << 16}) {
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), file), c.bytes.size());
+        std::fflush(file);
+        ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
+        cli::Utf8Input input(fileno(file));
+        EXPECT_EQ(ReadToEnd(input, room), c.text) << "reads of " << room;
+        std::fclose(file);
+    }
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Utf8InputReads,
+                         testing::ValuesIn(std::vector<InputCase>{
+                             {"Plain", "12\n\xC3\xB1\n", "12\n\xC3\xB1\n"},
+                             {"Empty", "", ""},
+                             {"Utf8Mark", kUtf8Mark + "12\r\n", "12\r\n"},
+                             {"Utf8MarkAlone", kUtf8Mark, ""},
+                             {"Utf8MarkOnlyAtTheVeryStart", "1" + kUtf8Mark, "1" + kUtf8Mark},
+                             {"SecondUtf8MarkKept", kUtf8Mark + kUtf8Mark + "1", kUtf8Mark + "1"},
+                             {"BeginningOfAMarkAlone", "\xEF\xBB", "\xEF\xBB"},
+                             {"BeginningOfAMarkThenText",
+                              "\xEF\xBB"
+                              "1",
+                              "\xEF\xBB"
+                              "1"},
+                             {"HalfAUtf16Mark", "\xFF", "\xFF"},
+                             {"BytesOfAMarkReversed", "\xBF\xBB\xEF", "\xBF\xBB\xEF"},
+                             {"Utf16LittleEndian",
+                              kLittleEndianMark + "1\0\r\0\n\0"
+                                                  "2\0"s,
+                              "1\r\n2"},
+                             {"Utf16BigEndian",
+                              kBigEndianMark + "\0"
+                                               "1\0\n"s,
+                              "1\n"},
+                             {"Utf16MarkAlone", kLittleEndianMark, ""},
+                             {"Utf16OddLastByte",
+                              kLittleEndianMark + "1\0"
+                                                  "2"s,
+                              "1\xEF\xBF\xBD"},
+                             {"Utf16LongerThanOneRead",
+                              kLittleEndianMark + Repeat("\x3D\xD8\x00\xDE\n\0"s, 50'000),
+                              Repeat("\xF0\x9F\x98\x80\n", 50'000)},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+struct SplitCase {
+    std::string name;
+    std::string first;
+    std::string second;
+    std::string text;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8InputFromAPipe : public testing::TestWithParam<SplitCase> {
+protected:
+    void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+    void TearDown() override {
+        close(fds_[0]);
+        if (fds_[1] >= 0) close(fds_[1]);
+    }
+    void Write(const std::string& bytes) {
+        ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void CloseWriter() {
+        close(fds_[1]);
+        fds_[1] = -1;
+    }
+    // Until the reader has taken every byte written so far.
+    void AwaitAllRead() const {
+        int unread = 1;
+        while (ioctl(fds_[0], FIONREAD, &unread) == 0 && unread > 0) std::this_thread::yield();
+    }
+
+    int fds_[2] = {-1, -1};
+};
+
+// Guards against a read that never returns; no answer here takes more than a moment.
+constexpr auto kGenerousWait = std::chrono::seconds(20);
+
+// A mark cut between two reads, as a pipe may bring it, is still a mark.
+TEST_P(Utf8InputFromAPipe, TakesAMarkThatArrivesInTwoReads) {
+    const SplitCase& c = GetParam();
+    cli::Utf8Input input(fds_[0]);
+    Write(c.first);
+    auto reading = std::async(std::launch::async, [&] { return ReadToEnd(input, 1 << 16); });
+    AwaitAllRead();
+    Write(c.second);
+    CloseWriter();
+    ASSERT_EQ(reading.wait_for(kGenerousWait), std::future_status::ready);
+    EXPECT_EQ(reading.get(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
+                         testing::ValuesIn(std::vector<SplitCase>{
+                             {"Utf8MarkAfterOneByte", "\xEF",
+                              "\xBB\xBF"
+                              "5\n",
+                              "5\n"},
+                             {"Utf8MarkAfterTwoBytes", "\xEF\xBB",
+                              "\xBF"
+                              "5\n",
+                              "5\n"},
+                             {"LittleEndianMark", "\xFF",
+                              "\xFE"
+                              "5\0\n\0"s,
+                              "5\n"},
+                             {"BigEndianMark", "\xFE",
+                              "\xFF\0"
+                              "5"s,
+                              "5"},
+                             {"NotAMarkAfterAll", "\xEF\xBB", "5\n",
+                              "\xEF\xBB"
+                              "5\n"},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+// Text typed at a terminal begins no mark: its first line is answered without waiting for
+// more.
+TEST_F(Utf8InputFromAPipe, PlainTextIsHandedOverAsItArrives) {
+    cli::Utf8Input input(fds_[0]);
+    Write("5");
+    auto firstRead = std::async(std::launch::async, [&] {
+        char buffer[16];
+        return std::string(buffer, input.Read(buffer, sizeof buffer));
+    });
+    ASSERT_EQ(firstRead.wait_for(kGenerousWait), std::future_status::ready);
+    EXPECT_EQ(firstRead.get(), "5");
+    CloseWriter();
+}
+
+}  // namespace
