@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,15 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv) {
     return toolkit;
 }
 
+// The toolkit's own words (a field's context menu, a box's button) in the user's language;
+// the window's own texts are not translated.
+void LoadToolkitTranslations(QApplication& toolkit) {
+    auto* translations = new QTranslator(&toolkit);
+    if (translations->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translations);
+}
+
 }  // namespace
 
 struct TApplication::Peer {
@@ -71,6 +82,7 @@ struct TApplication::Peer {
 TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer>()) {
     OpenClosedStandardStreams();
     peer_->toolkit = StartToolkit(argc, argv);
+    LoadToolkitTranslations(*peer_->toolkit);
     Application = this;
 }
 

@@ -13,7 +13,7 @@
 #include "forms/TEdit.h"
 #include "forms/TForm.h"
 #include "forms/TLabel.h"
-#include "forms/qt/LineField.h"
+#include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 
 namespace forms {
@@ -55,7 +55,7 @@ protected:
         };
     }
 
-    LineField* Field() { return WidgetOf<LineField>(*form_.edit); }
+    EditField* Field() { return WidgetOf<EditField>(*form_.edit); }
     QPushButton* Button() { return WidgetOf<QPushButton>(*form_.button); }
 
     SmallForm form_;

@@ -13,7 +13,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
-#include "forms/qt/LineField.h"
+#include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 
@@ -42,7 +42,7 @@ protected:
     }
 
     static QWidget* Window() { return forms::WindowOf(*Form1); }
-    static forms::LineField* Field() { return forms::WidgetOf<forms::LineField>(*Form1->Edit1); }
+    static forms::EditField* Field() { return forms::WidgetOf<forms::EditField>(*Form1->Edit1); }
     static QPushButton* Button() { return forms::WidgetOf<QPushButton>(*Form1->Button1); }
     static std::string Result() { return Form1->Label2->Caption(); }
 
