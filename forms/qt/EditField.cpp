@@ -8,6 +8,8 @@
 
 #include "forms/TApplication.h"
 #include "forms/TEdit.h"
+#include "forms/qt/Accessible.h"
+#include "forms/qt/EditFieldAccessible.h"
 
 namespace forms {
 namespace {
@@ -23,6 +25,8 @@ QString FirstLine(const QString& text) {
 }  // namespace
 
 EditField::EditField(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+    // First: a change of the field makes the toolkit build its interface for it.
+    SetAccessible(this, EditFieldAccessible::Make);
     setMaxLength(TEdit::MaxLength);
 }
 

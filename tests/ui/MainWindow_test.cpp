@@ -13,6 +13,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
+#include "forms/TEdit.h"
 #include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
@@ -166,7 +167,9 @@ TEST_F(MainWindow, EnterOnTheFocusedButtonLooksUpToo) {
 }
 
 TEST_F(MainWindow, EnterGoesOnToTheFieldAndLeavesItsText) {
+    QSignalSpy fieldTookEnter(Field(), &QLineEdit::returnPressed);
     Enter("12345678");
+    EXPECT_EQ(fieldTookEnter.count(), 1);
     EXPECT_EQ(Form1->Edit1->Text(), "12345678");
 }
 
@@ -251,7 +254,7 @@ TEST_F(MainWindow, ResizingMovesNothing) {
         EXPECT_EQ(forms::WidgetOf(*c)->geometry(), before[i++]);
 }
 
-TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
+TEST_F(MainWindow, AMegabytePasteIsCutAtTheLimitAndReportedShortenedInABoxThatFitsTheScreen) {
     Enter("12345678");
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('9')));
     Field()->clear();
@@ -260,7 +263,7 @@ TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
     ASSERT_EQ(boxes.size(), 1);
     const QString nines(32, QLatin1Char('9'));
     EXPECT_EQ(boxes[0].text, "'\u2068" + nines + "\u2069 \u2026 " +
-                                 QString::number((1 << 20) - 64) +
+                                 QString::number(forms::TEdit::MaxLength - 64) +
                                  " characters left out \u2026 \u2068" + nines +
                                  "\u2069' is not a valid integer value.");
     EXPECT_TRUE(boxes[0].screen.contains(boxes[0].geometry))
