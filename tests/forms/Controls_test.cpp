@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -175,7 +177,8 @@ struct PasteCase {
     QString before;  // the field's text, with "|" where the cursor is, or "[...]" selected
     QString pasted;
     std::string after;
-    std::string afterDrop = after;  // a drop goes where it falls, leaving the selection
+    // A drop or a middle click goes where it falls, and leaves the selection's text.
+    std::string afterAtPoint = after;
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) {
@@ -256,7 +259,8 @@ TEST_P(Paste, KeepsTheFirstLineOnly) {
         GTEST_SKIP() << "no primary selection on this platform (the X run covers it)";
     Prepare(paste.before);
     PasteBy(way, paste.pasted);
-    EXPECT_EQ(form_.edit->Text(), way == Way::Drop ? paste.afterDrop : paste.after);
+    const bool atPoint = way == Way::Drop || way == Way::MiddleClick;
+    EXPECT_EQ(form_.edit->Text(), atPoint ? paste.afterAtPoint : paste.after);
 }
 
 const PasteCase kPasteCases[] = {
@@ -298,6 +302,21 @@ TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     EXPECT_EQ(WidgetOf(*form_.label)->size(), QSize(40, 17));
     form_.label->SetAutoSize(true);
     EXPECT_GT(WidgetOf(*form_.label)->width(), 40);
+}
+
+// The toolkit's own words in the field's menu are in the user's language, as its catalog
+// gives them; the Spanish run of these tests checks that they are translated at all.
+TEST_F(Controls, ToolkitWordsAreInTheUsersLanguage) {
+    QTranslator catalog;
+    const bool hasCatalog = catalog.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString translated = hasCatalog ? catalog.translate("QLineEdit", "&Undo") : QString();
+    const QString undo = translated.isEmpty() ? QStringLiteral("&Undo") : translated;
+    if (QLocale().language() == QLocale::Spanish) EXPECT_NE(undo, QStringLiteral("&Undo"));
+    std::unique_ptr<QMenu> menu(Field()->createStandardContextMenu());
+    EXPECT_TRUE(menu->actions().front()->text().startsWith(undo + QLatin1Char('\t')))
+        << menu->actions().front()->text().toStdString() << " is not " << undo.toStdString();
+    EXPECT_EQ(form_.label->Caption(), "") << "the window's own texts stay as they are";
 }
 
 // What is read out and what is drawn are the text as given, not markup.
