@@ -62,12 +62,15 @@ void EditField::mouseReleaseEvent(QMouseEvent* event) {
 
 void EditField::dropEvent(QDropEvent* event) {
     const QString text = event->mimeData()->text();
-    if (text.isNull() || FirstLine(text) == text) return QLineEdit::dropEvent(event);
+    const QString line = FirstLine(text);
+    if (line == text) return QLineEdit::dropEvent(event);
+    // Refused, so that a drag that would move the text away from its source leaves it there.
+    if (line.isEmpty()) return event->ignore();
     QMimeData firstLine;
-    firstLine.setText(FirstLine(text));
+    firstLine.setText(line);
     QDropEvent changed(event->position(), event->possibleActions(), &firstLine, event->buttons(),
                        event->modifiers(), event->type());
-    if (!firstLine.text().isEmpty()) QLineEdit::dropEvent(&changed);
+    QLineEdit::dropEvent(&changed);
     event->setDropAction(changed.dropAction());
     event->setAccepted(changed.isAccepted());
 }
@@ -78,7 +81,8 @@ void EditField::contextMenuEvent(QContextMenuEvent* event) {
     for (QAction* action : menu->actions()) {
         if (!action->text().startsWith(paste)) continue;
         action->disconnect(this);
-        connect(action, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+        connect(action, &QAction::triggered, this,
+                [this] { PasteFirstLine(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

@@ -90,7 +90,8 @@ QString EditFieldAccessible::text(int startOffset, int endOffset) const {
     return Field()->text().mid(startOffset, endOffset - startOffset);
 }
 
-QString EditFieldAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+QString EditFieldAccessible::textBeforeOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
                                               int* startOffset, int* endOffset) const {
     return QAccessibleTextInterface::textBeforeOffset(Resolved(offset), boundaryType, startOffset,
                                                       endOffset);

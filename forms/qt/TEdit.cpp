@@ -5,8 +5,7 @@
 
 namespace forms {
 
-TEdit::TEdit(TForm& owner)
-    : TControl(owner, MakeControlPeer<EditField>(*this, WindowOf(owner))) {}
+TEdit::TEdit(TForm& owner) : TControl(owner, MakeControlPeer<EditField>(*this, WindowOf(owner))) {}
 
 std::string TEdit::Text() const { return WidgetOf<EditField>(*this)->text().toStdString(); }
 

@@ -5,12 +5,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
@@ -219,8 +219,8 @@ protected:
 
     // Where a click or a drop puts the cursor where it is now.
     QPoint CursorPoint() {
-        const int cursor = Field()->hasSelectedText() ? Field()->selectionStart()
-                                                      : Field()->cursorPosition();
+        const int cursor =
+            Field()->hasSelectedText() ? Field()->selectionStart() : Field()->cursorPosition();
         const int size = static_cast<int>(Field()->text().size());
         if (size == 0) return {2, Field()->height() / 2};
         if (cursor < size) return Field()->CharacterRect(cursor).topLeft() + QPoint(0, 2);
@@ -228,7 +228,8 @@ protected:
     }
 
     void PasteFromContextMenu() {
-        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(1, 1), Field()->mapToGlobal(QPoint(1, 1)));
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                               Field()->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(Field(), &open);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
@@ -277,11 +278,19 @@ const PasteCase kPasteCases[] = {
     {"ab|", "12", "ab12"},
 };
 
+std::string PasteTestName(const testing::TestParamInfo<Paste::ParamType>& info) {
+    static const char* const kWayNames[] = {"ControlV", "ShiftInsert", "ContextMenu", "Drop",
+                                            "MiddleClick"};
+    return kWayNames[static_cast<int>(std::get<0>(info.param))] + std::string("_") +
+           std::to_string(info.index);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, Paste,
                          testing::Combine(testing::Values(Way::ControlV, Way::ShiftInsert,
                                                           Way::ContextMenu, Way::Drop,
                                                           Way::MiddleClick),
-                                          testing::ValuesIn(kPasteCases)));
+                                          testing::ValuesIn(kPasteCases)),
+                         PasteTestName);
 
 // A paste is an undo step of its own, between the typing before and after it, as in the
 // toolkit's line edit.

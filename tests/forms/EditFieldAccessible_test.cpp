@@ -61,7 +61,8 @@ std::optional<Answer> AskInChild(QWidget* widget, Query query, int offset,
         const ssize_t size = read(pipeEnds[0], buffer, sizeof buffer);
         const QString reply = QString::fromUtf8(buffer, std::max<ssize_t>(size, 0));
         if (reply.count(QLatin1Char(' ')) >= 2)
-            answer = Answer{reply.section(QLatin1Char(' '), 2), reply.section(QLatin1Char(' '), 0, 0).toInt(),
+            answer = Answer{reply.section(QLatin1Char(' '), 2),
+                            reply.section(QLatin1Char(' '), 0, 0).toInt(),
                             reply.section(QLatin1Char(' '), 1, 1).toInt()};
     }
     kill(child, SIGKILL);
@@ -111,14 +112,14 @@ TEST_P(FieldAccessibility, AnswersEveryBoundaryAtEveryOffsetAsTheLineEditDoesWhe
             if (cursor != size && offset != -2) continue;  // the cursor matters to -2 only
             for (const auto boundary : kBoundaries) {
                 for (const Query query : {Query::Before, Query::At, Query::After}) {
-                    SCOPED_TRACE(testing::Message() << "offset " << offset << ", boundary "
-                                                    << boundary << ", query " << int(query)
-                                                    << ", cursor " << cursor);
+                    SCOPED_TRACE(testing::Message()
+                                 << "offset " << offset << ", boundary " << boundary << ", query "
+                                 << int(query) << ", cursor " << cursor);
                     const Answer ours = Ask(Field(), query, offset, boundary);
                     // Only the word or sentence at an offset can hang; the rest is asked here.
-                    const bool mayHang = query == Query::At &&
-                                         (boundary == QAccessible::WordBoundary ||
-                                          boundary == QAccessible::SentenceBoundary);
+                    const bool mayHang =
+                        query == Query::At && (boundary == QAccessible::WordBoundary ||
+                                               boundary == QAccessible::SentenceBoundary);
                     const std::optional<Answer> theirs =
                         mayHang ? AskInChild(&plain_, query, offset, boundary, 150)
                                 : std::optional(Ask(&plain_, query, offset, boundary));

@@ -1,3 +1,5 @@
+#include "forms/qt/EditField.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +8,6 @@
 
 #include "forms/TEdit.h"
 #include "forms/TForm.h"
-#include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 
 namespace forms {
@@ -111,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
          {{Qt::Key_Backspace, kCtrl}, {Qt::Key_Backspace, kCtrl}, {Qt::Key_Backspace, kCtrl}}},
         {"WordDeletionForward",
          "12.345 678-Z",
-         {{Qt::Key_Home}, {Qt::Key_Delete, kCtrl}, {Qt::Key_Delete, kCtrl}, {Qt::Key_Delete, kCtrl}}},
+         {{Qt::Key_Home},
+          {Qt::Key_Delete, kCtrl},
+          {Qt::Key_Delete, kCtrl},
+          {Qt::Key_Delete, kCtrl}}},
         {"DeletionToTheLineStart",
          "12 34",
          {{Qt::Key_Left}, {Qt::Key_Backspace, kCtrl | kShift}, {Qt::Key_Z, kCtrl}}},
