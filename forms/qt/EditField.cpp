@@ -47,8 +47,12 @@ QRect EditField::CharacterRect(int offset) const {
 }
 
 void EditField::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste)) return PasteFirstLine(QClipboard::Clipboard);
     if (owner_.OnKeyPress && !event->text().isEmpty()) return TypeThroughOnKeyPress(event);
+    TakeKey(event);
+}
+
+void EditField::TakeKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) return PasteFirstLine(QClipboard::Clipboard);
     QLineEdit::keyPressEvent(event);
 }
 
@@ -109,7 +113,7 @@ void EditField::InsertFirstLine(const QString& incoming) {
 }
 
 // Enter arrives from the keyboard as "\r" or, on the keypad, sometimes as "\n"; the handler
-// sees it as "\r" either way.
+// sees it as "\r" either way. A shortcut's control character (Ctrl+V's 22) reaches it too.
 void EditField::TypeThroughOnKeyPress(QKeyEvent* event) {
     const QString typed = event->text();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -121,10 +125,9 @@ void EditField::TypeThroughOnKeyPress(QKeyEvent* event) {
         if (key != 0) passedOn += QString::fromUcs4(&key, 1);
     }
     if (passedOn.isEmpty()) return;  // swallowed
-    if (passedOn == typed || (enter && passedOn == QStringLiteral("\r")))
-        return QLineEdit::keyPressEvent(event);
+    if (passedOn == typed || (enter && passedOn == QStringLiteral("\r"))) return TakeKey(event);
     QKeyEvent changed(event->type(), Qt::Key_unknown, event->modifiers(), passedOn);
-    QLineEdit::keyPressEvent(&changed);
+    TakeKey(&changed);
 }
 
 }  // namespace forms

@@ -30,6 +30,7 @@ private:
     void PasteFirstLine(QClipboard::Mode mode);
     void InsertFirstLine(const QString& incoming);
     void TypeThroughOnKeyPress(QKeyEvent* event);
+    void TakeKey(QKeyEvent* event);
 
     TEdit& owner_;
 };

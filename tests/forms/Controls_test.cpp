@@ -93,6 +93,19 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     EXPECT_EQ(form_.edit->Text(), "bc");
 }
 
+// Ctrl+V types character 22 before it pastes, as on the platform the window comes from.
+TEST_F(Controls, APasteShortcutReachesOnKeyPressWhichMaySwallowIt) {
+    QApplication::clipboard()->setText("12");
+    onKey_ = [this](char32_t& key) {
+        if (key == 22 && keys_.size() == 2) key = 0;
+    };
+    for (int i = 0; i < 2; ++i)  // with the character an X keyboard gives it
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_V, QString(QChar(22)),
+                            Qt::ControlModifier);
+    EXPECT_EQ(keys_, U"\x16\x16");
+    EXPECT_EQ(form_.edit->Text(), "12") << "the second paste was swallowed";
+}
+
 // Counts the Enter keys that reach a widget.
 class EnterCounter : public QObject {
 public:
