@@ -10,10 +10,6 @@ class TEdit;
 // The toolkit's line edit, with two changes: each typed character goes through the owner's
 // OnKeyPress first, and text that comes in from a paste or a drop keeps its first line.
 class EditField : public QLineEdit {
-    // Its own class name, so that the toolkit's accessibility factory, asked before ours,
-    // does not take it for a plain line edit.
-    Q_OBJECT
-
 public:
     EditField(TEdit& owner, QWidget* parent);
 
