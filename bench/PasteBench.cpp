@@ -28,9 +28,10 @@ using Clock = std::chrono::steady_clock;
 using Connection = std::unique_ptr<Display, int (*)(Display*)>;
 
 constexpr auto kStartTimeout = std::chrono::seconds(30);
-// Generous, so that a slow field is still measured rather than given up on: the QLineEdit
-// the window had before took up to 16 s here to take a paste of 20 MB, and 6 s more to show
-// the box.
+// Generous, so that a slow field is still measured rather than given up on: a QLineEdit
+// without its length limit took up to 16 s here to take a paste of 20 MB, and 6 s more to
+// show the box. The field cuts the paste at 32,767 characters, but the whole text still
+// crosses from the clipboard's owner.
 constexpr auto kPasteTimeout = std::chrono::seconds(120);
 constexpr auto kBoxTimeout = std::chrono::seconds(120);
 constexpr auto kPollPeriod = std::chrono::milliseconds(20);

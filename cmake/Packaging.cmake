@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
 # Qt loads its X11 platform plugin at run time, so no library names it; without it the
 # window cannot open.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The toolkit's own words (the field's context menu, the box's button) in the user's language.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION [[control letter of Spanish DNI numbers
 A small window that gives the control letter of a Spanish national
 identity document (DNI) number: type the number, press Enter or click

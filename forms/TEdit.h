@@ -6,9 +6,12 @@
 
 namespace forms {
 
-// A single-line text field with no length limit.
+// A single-line text field. A paste keeps its first line, and a zero character ends it.
 class TEdit : public TControl {
 public:
+    // Both toolkits' own limit: longer text, pasted say, is cut there.
+    static constexpr int MaxLength = 32767;
+
     explicit TEdit(TForm& owner);
 
     std::string Text() const;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +77,15 @@ std::string ExecutablePath() {
     return QFile::decodeName(path.c_str()).toStdString();
 }
 
+// The toolkit's own words (a field's context menu, a box's button) in the user's language;
+// the window's own texts are not translated.
+void LoadToolkitTranslations(QApplication& toolkit) {
+    auto* translations = new QTranslator(&toolkit);
+    if (translations->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translations);
+}
+
 }  // namespace
 
 struct TApplication::Peer {
@@ -84,6 +95,7 @@ struct TApplication::Peer {
 TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer>()) {
     OpenClosedStandardStreams();
     peer_->toolkit = StartToolkit(argc, argv);
+    LoadToolkitTranslations(*peer_->toolkit);
     Application = this;
 }
 

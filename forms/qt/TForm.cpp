@@ -1,29 +1,14 @@
 #include "forms/TForm.h"
 
-#include <QAccessibleWidget>
-
+#include "forms/qt/Accessible.h"
 #include "forms/qt/Peers.h"
 #include "forms/qt/QtText.h"
 
 namespace forms {
-namespace {
-
-constexpr char kFormWindowName[] = "TForm";
 
 // A plain top-level QWidget is announced as a filler; a form is the application's window.
-QAccessibleInterface* FormWindowAccessibility(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || widget->objectName() != QLatin1String(kFormWindowName)) return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Window);
-}
-
-}  // namespace
-
 TForm::TForm() : peer_(std::make_unique<Peer>(Peer{std::make_unique<QWidget>()})) {
-    static const bool factoryInstalled =
-        (QAccessible::installFactory(FormWindowAccessibility), true);
-    (void)factoryInstalled;
-    peer_->window->setObjectName(QLatin1String(kFormWindowName));
+    SetAccessible(peer_->window.get(), WithRole<QAccessible::Window>);
 }
 
 TForm::~TForm() = default;

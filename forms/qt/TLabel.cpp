@@ -1,8 +1,8 @@
 #include "forms/TLabel.h"
 
-#include <QAccessibleWidget>
 #include <QLabel>
 
+#include "forms/qt/Accessible.h"
 #include "forms/qt/Peers.h"
 #include "forms/qt/QtText.h"
 
@@ -16,20 +16,12 @@ constexpr char kAnnouncerName[] = "formsAnnouncer";
 // focus is; Qt 6.4 sends name and description changes without the new text, so Orca
 // cannot speak those. So each form has an empty, unseen notification object, shown anew
 // with each announcement as its name.
-QAccessibleInterface* AnnouncerAccessibility(const QString&, QObject* object) {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || widget->objectName() != QLatin1String(kAnnouncerName)) return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Notification);
-}
-
 void Announce(QWidget* window, const QString& text) {
-    static const bool factoryInstalled =
-        (QAccessible::installFactory(AnnouncerAccessibility), true);
-    (void)factoryInstalled;
     auto* announcer = window->findChild<QWidget*>(QLatin1String(kAnnouncerName));
     if (!announcer) {
         announcer = new QWidget(window);
         announcer->setObjectName(QLatin1String(kAnnouncerName));
+        SetAccessible(announcer, WithRole<QAccessible::Notification>);
         announcer->setGeometry(0, 0, 0, 0);
     }
     announcer->hide();

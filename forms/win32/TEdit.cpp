@@ -56,11 +56,12 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-// ES_AUTOHSCROLL: one line that scrolls. The limit goes to the system's largest.
+// ES_AUTOHSCROLL: one line that scrolls. The control's own paste keeps the first line and
+// cuts the text at the limit; a higher limit costs seconds per 64 K characters pasted.
 TEdit::TEdit(TForm& owner)
     : TControl(owner, MakeControlPeer(owner, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                                       WS_EX_CLIENTEDGE)) {
-    SendMessageW(GetPeer().handle, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(GetPeer().handle, EM_SETLIMITTEXT, MaxLength, 0);
     SetWindowSubclass(GetPeer().handle, EditProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 

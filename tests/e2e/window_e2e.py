@@ -168,7 +168,7 @@ def main():
         def retype(text):
             click(field)
             session.run("xdotool", "key", "ctrl+a", "BackSpace")
-            session.run("xdotool", "type", "--delay", "30", text)
+            session.run("xdotool", "type", "--delay", "30", "--", text)
 
         # What a screen reader hears without moving the focus: Orca speaks an object with
         # the notification role when it is shown.
@@ -213,6 +213,18 @@ def main():
         session.run("import", "-window", window, screenshot)
         print(f"screenshot: {screenshot}")
 
+        # A screen reader moving by word asks for the word at the caret; Qt's own answer at
+        # the start of a text such as '-5' never came, and the window froze for good.
+        for text in ("-5", " 12", "$1F"):
+            retype(text)
+            session.run("xdotool", "key", "Home")
+            check(wait_until(lambda: typed.caretOffset == 0) and
+                  typed.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START) == (text[0], 0, 1),
+                  f"the word at the start of {text!r} is read as {text[0]!r}")
+        session.run("xdotool", "key", "Return")
+        check(wait_until(lambda: result.name == "Letra:  P"),
+              "and the window still answers: Enter on '$1F' shows 'Letra:  P'")
+
         retype("12a")
         session.run("xdotool", "key", "Return")
         box = wait_until(lambda: find(app, "alert"))
@@ -231,7 +243,7 @@ def main():
         session.run("xdotool", "windowfocus", "--sync", box_window)
         session.run("xdotool", "key", "Return")
         check(wait_until(lambda: find(app, "alert") is None), "Enter closes the box")
-        check(result.name == "Letra:  R", "the result label keeps the last letter")
+        check(result.name == "Letra:  P", "the result label keeps the last letter")
 
         session.run("xdotool", "windowfocus", "--sync", window)
         retype("23")

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
@@ -13,7 +18,7 @@
 #include "forms/TEdit.h"
 #include "forms/TForm.h"
 #include "forms/TLabel.h"
-#include "forms/qt/LineField.h"
+#include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 
 namespace forms {
@@ -55,7 +60,7 @@ protected:
         };
     }
 
-    LineField* Field() { return WidgetOf<LineField>(*form_.edit); }
+    EditField* Field() { return WidgetOf<EditField>(*form_.edit); }
     QPushButton* Button() { return WidgetOf<QPushButton>(*form_.button); }
 
     SmallForm form_;
@@ -88,6 +93,19 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     EXPECT_EQ(form_.edit->Text(), "bc");
 }
 
+// Ctrl+V types character 22 before it pastes, as on the platform the window comes from.
+TEST_F(Controls, APasteShortcutReachesOnKeyPressWhichMaySwallowIt) {
+    QApplication::clipboard()->setText("12");
+    onKey_ = [this](char32_t& key) {
+        if (key == 22 && keys_.size() == 2) key = 0;
+    };
+    for (int i = 0; i < 2; ++i)  // with the character an X keyboard gives it
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_V, QString(QChar(22)),
+                            Qt::ControlModifier);
+    EXPECT_EQ(keys_, U"\x16\x16");
+    EXPECT_EQ(form_.edit->Text(), "12") << "the second paste was swallowed";
+}
+
 // Counts the Enter keys that reach a widget.
 class EnterCounter : public QObject {
 public:
@@ -105,13 +123,19 @@ protected:
 
 // The field leaves Enter to its window, as a line edit does, so that a dialog's default
 // button still answers it.
+// The keypad's Enter carries "\r" or, on some keyboards, "\n".
 TEST_F(Controls, EnterReachesTheHandlerAsCarriageReturnThenGoesOnToTheWindow) {
     EnterCounter reachedWindow;
     WindowOf(form_)->installEventFilter(&reachedWindow);
+    QSignalSpy returnPressed(Field(), &QLineEdit::returnPressed);
     QTest::keyClick(Field(), Qt::Key_Return);
-    QTest::keyClick(Field(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(keys_, U"\r\r");
-    EXPECT_EQ(reachedWindow.count, 2);
+    QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Enter, QStringLiteral("\r"),
+                        Qt::KeypadModifier);
+    QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_Enter, QStringLiteral("\n"),
+                        Qt::KeypadModifier);
+    EXPECT_EQ(keys_, U"\r\r\r");
+    EXPECT_EQ(returnPressed.count(), 3);
+    EXPECT_EQ(reachedWindow.count, 3);
     EXPECT_EQ(form_.edit->Text(), "");
     EXPECT_EQ(form_.clicks, 0) << "a button that is not Default must not take Enter";
 }
@@ -153,48 +177,146 @@ TEST_F(Controls, TabFollowsTabOrder) {
     EXPECT_EQ(QApplication::focusWidget(), Button());
 }
 
-TEST_F(Controls, FieldTakesAMegabytePasteWhole) {
-    const QString megabyte(1 << 20, QLatin1Char('7'));
-    QApplication::clipboard()->setText(megabyte);
+TEST_F(Controls, ALongerPasteIsCutAtTheLimit) {
+    QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
     QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form_.edit->Text().size(), std::size_t{1} << 20);
+    EXPECT_EQ(form_.edit->Text(), std::string(TEdit::MaxLength, '7'));
 }
 
+// Every way text comes in from outside the field.
+enum class Way { ControlV, ShiftInsert, ContextMenu, Drop, MiddleClick };
+
 struct PasteCase {
-    QString before;  // the field's text, with "|" where the cursor is
+    QString before;  // the field's text, with "|" where the cursor is, or "[...]" selected
     QString pasted;
     std::string after;
+    // A drop or a middle click goes where it falls, and leaves the selection's text.
+    std::string afterAtPoint = after;
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) {
     *os << '"' << QString(c.pasted).replace(QLatin1Char('\n'), QLatin1String("\\n")).toStdString()
-        << '"';
+        << "\" into \"" << c.before.toStdString() << '"';
 }
 
-class Paste : public Controls, public testing::WithParamInterface<PasteCase> {};
+class Paste : public Controls, public testing::WithParamInterface<std::tuple<Way, PasteCase>> {
+protected:
+    // Sets the field's text, cursor and selection as `before` shows them.
+    void Prepare(const QString& before) {
+        QString text = before;
+        text.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        Field()->setText(text);
+        if (before.contains(QLatin1Char('[')))
+            Field()->setSelection(before.indexOf(QLatin1Char('[')),
+                                  before.indexOf(QLatin1Char(']')) - before.indexOf('[') - 1);
+        else
+            Field()->setCursorPosition(before.indexOf(QLatin1Char('|')));
+    }
+
+    void PasteBy(Way way, const QString& pasted) {
+        const auto mode = way == Way::MiddleClick ? QClipboard::Selection : QClipboard::Clipboard;
+        QApplication::clipboard()->setText(pasted, mode);
+        switch (way) {
+            case Way::ControlV:
+                return QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+            case Way::ShiftInsert:
+                return QTest::keyClick(Field(), Qt::Key_Insert, Qt::ShiftModifier);
+            case Way::ContextMenu:
+                return PasteFromContextMenu();
+            case Way::Drop:
+                return Drop(pasted);
+            case Way::MiddleClick:
+                return QTest::mouseClick(Field(), Qt::MiddleButton, {}, CursorPoint());
+        }
+    }
+
+    // Where a click or a drop puts the cursor where it is now.
+    QPoint CursorPoint() {
+        const int cursor =
+            Field()->hasSelectedText() ? Field()->selectionStart() : Field()->cursorPosition();
+        const int size = static_cast<int>(Field()->text().size());
+        if (size == 0) return {2, Field()->height() / 2};
+        if (cursor < size) return Field()->CharacterRect(cursor).topLeft() + QPoint(0, 2);
+        return Field()->CharacterRect(size - 1).topRight() + QPoint(1, 2);
+    }
+
+    void PasteFromContextMenu() {
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                               Field()->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(Field(), &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(paste)) action->trigger();
+        menu->close();
+    }
+
+    void Drop(const QString& pasted) {
+        QMimeData data;
+        data.setText(pasted);
+        // As a drag arrives: entering the field, moving over it, dropped.
+        QDragEnterEvent enter(CursorPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Field(), &enter);
+        QDragMoveEvent move(CursorPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Field(), &move);
+        QDropEvent drop(CursorPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Field(), &drop);
+    }
+};
 
 // As in the platform's single-line field: a paste keeps its first line, and a zero
-// character ends it.
+// character ends it. A first line that is empty changes nothing.
 TEST_P(Paste, KeepsTheFirstLineOnly) {
-    const QString before = GetParam().before;
-    Field()->setText(QString(before).remove(QLatin1Char('|')));
-    Field()->setCursorPosition(static_cast<int>(before.indexOf(QLatin1Char('|'))));
-    QApplication::clipboard()->setText(GetParam().pasted);
-    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(form_.edit->Text(), GetParam().after);
+    const auto& [way, paste] = GetParam();
+    if (way == Way::MiddleClick && !QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no primary selection on this platform (the X run covers it)";
+    Prepare(paste.before);
+    PasteBy(way, paste.pasted);
+    const bool atPoint = way == Way::Drop || way == Way::MiddleClick;
+    EXPECT_EQ(form_.edit->Text(), atPoint ? paste.afterAtPoint : paste.after);
+}
+
+const PasteCase kPasteCases[] = {
+    {"|", "12345678\n", "12345678"},
+    {"|", "12345678\r\n", "12345678"},
+    {"|", "12345678\nmore\nlines", "12345678"},
+    {"|", "12345678\rmore", "12345678"},
+    {"|", QString::fromUtf16(u"12345678\0abc", 12), "12345678"},
+    {"|", "\n12345678", ""},
+    {"[ab]", "\n12345678", "ab"},
+    {"a[b]c", QString::fromUtf16(u"\0x", 2), "abc"},
+    {"a|b", "12\n34", "a12b"},
+    {"a[b]c", "12\n34", "a12c", "a12bc"},
+    {"ab|", "12", "ab12"},
+};
+
+std::string PasteTestName(const testing::TestParamInfo<Paste::ParamType>& info) {
+    static const char* const kWayNames[] = {"ControlV", "ShiftInsert", "ContextMenu", "Drop",
+                                            "MiddleClick"};
+    return kWayNames[static_cast<int>(std::get<0>(info.param))] + std::string("_") +
+           std::to_string(info.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Paste,
-                         testing::ValuesIn(std::vector<PasteCase>{
-                             {"|", "12345678\n", "12345678"},
-                             {"|", "12345678\r\n", "12345678"},
-                             {"|", "12345678\nmore\nlines", "12345678"},
-                             {"|", "12345678\rmore", "12345678"},
-                             {"|", QString::fromUtf16(u"12345678\0abc", 12), "12345678"},
-                             {"|", "\n12345678", ""},
-                             {"a|b", "12\n34", "a12b"},
-                             {"ab|", "12", "ab12"},
-                         }));
+                         testing::Combine(testing::Values(Way::ControlV, Way::ShiftInsert,
+                                                          Way::ContextMenu, Way::Drop,
+                                                          Way::MiddleClick),
+                                          testing::ValuesIn(kPasteCases)),
+                         PasteTestName);
+
+// A paste is an undo step of its own, between the typing before and after it, as in the
+// toolkit's line edit.
+TEST_F(Controls, APasteIsUndoneOnItsOwn) {
+    QTest::keyClicks(Field(), "12");
+    QApplication::clipboard()->setText("34\n5");
+    QTest::keyClick(Field(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(Field(), "6");
+    for (const char* expected : {"1234", "12", ""}) {
+        QTest::keyClick(Field(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form_.edit->Text(), expected);
+    }
+}
 
 TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     form_.label->SetAutoSize(false);
@@ -204,10 +326,28 @@ TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     EXPECT_GT(WidgetOf(*form_.label)->width(), 40);
 }
 
+// The toolkit's own words in the field's menu are in the user's language, as its catalog
+// gives them; the Spanish run of these tests checks that they are translated at all.
+TEST_F(Controls, ToolkitWordsAreInTheUsersLanguage) {
+    QTranslator catalog;
+    const bool hasCatalog = catalog.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString translated = hasCatalog ? catalog.translate("QLineEdit", "&Undo") : QString();
+    const QString undo = translated.isEmpty() ? QStringLiteral("&Undo") : translated;
+    if (QLocale().language() == QLocale::Spanish) EXPECT_NE(undo, QStringLiteral("&Undo"));
+    std::unique_ptr<QMenu> menu(Field()->createStandardContextMenu());
+    EXPECT_TRUE(menu->actions().front()->text().startsWith(undo + QLatin1Char('\t')))
+        << menu->actions().front()->text().toStdString() << " is not " << undo.toStdString();
+    EXPECT_EQ(form_.label->Caption(), "") << "the window's own texts stay as they are";
+}
+
+// What is read out and what is drawn are the text as given, not markup.
 TEST_F(Controls, CaptionsAreShownAsPlainText) {
+    form_.label->SetAutoSize(true);
     form_.label->SetCaption("<b>x</b>");
-    EXPECT_EQ(WidgetOf<QLabel>(*form_.label)->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form_.label->Caption(), "<b>x</b>");
+    auto* label = WidgetOf<QLabel>(*form_.label);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), "<b>x</b>");
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance("<b>x</b>"));
 }
 
 }  // namespace

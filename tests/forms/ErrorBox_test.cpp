@@ -168,6 +168,7 @@ TEST(ErrorBox, IsAModalStopBoxWithOneOkButtonAndTheApplicationTitle) {
     EXPECT_EQ(seen[0].title.toStdString(), ProgramTitle());
     EXPECT_TRUE(seen[0].stopIcon);
     EXPECT_EQ(seen[0].buttons.size(), 1);
+    EXPECT_TRUE(seen[0].plainText);
     // Markup would shrink the text to "not markup 100%s.": what is drawn is the text as typed.
     EXPECT_GE(seen[0].textWidth, QFontMetrics(seen[0].font).horizontalAdvance(seen[0].text) - 1);
 }

@@ -14,7 +14,8 @@
 #include "ErrorBoxWatcher.h"
 #include "ProgramTitle.h"
 #include "forms/TApplication.h"
-#include "forms/qt/LineField.h"
+#include "forms/TEdit.h"
+#include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 
@@ -43,7 +44,7 @@ protected:
     }
 
     static QWidget* Window() { return forms::WindowOf(*Form1); }
-    static forms::LineField* Field() { return forms::WidgetOf<forms::LineField>(*Form1->Edit1); }
+    static forms::EditField* Field() { return forms::WidgetOf<forms::EditField>(*Form1->Edit1); }
     static QPushButton* Button() { return forms::WidgetOf<QPushButton>(*Form1->Button1); }
     static std::string Result() { return Form1->Label2->Caption(); }
 
@@ -167,7 +168,9 @@ TEST_F(MainWindow, EnterOnTheFocusedButtonLooksUpToo) {
 }
 
 TEST_F(MainWindow, EnterGoesOnToTheFieldAndLeavesItsText) {
+    QSignalSpy fieldTookEnter(Field(), &QLineEdit::returnPressed);
     Enter("12345678");
+    EXPECT_EQ(fieldTookEnter.count(), 1);
     EXPECT_EQ(Form1->Edit1->Text(), "12345678");
 }
 
@@ -261,7 +264,7 @@ TEST_F(MainWindow, ResizingMovesNothing) {
         EXPECT_EQ(forms::WidgetOf(*c)->geometry(), before[i++]);
 }
 
-TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
+TEST_F(MainWindow, AMegabytePasteIsCutAtTheLimitAndReportedShortenedInABoxThatFitsTheScreen) {
     Enter("12345678");
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('9')));
     Field()->clear();
@@ -269,7 +272,7 @@ TEST_F(MainWindow, AMegabytePasteIsReportedShortenedInABoxThatFitsTheScreen) {
     const auto boxes = ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); });
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, "'" + QString(64, QLatin1Char('9')) + "...(+" +
-                                 QString::number((1 << 20) - 64) +
+                                 QString::number(forms::TEdit::MaxLength - 64) +
                                  " bytes)' is not a valid integer value.");
     EXPECT_TRUE(boxes[0].screen.contains(boxes[0].geometry))
         << "box " << boxes[0].geometry.width() << "x" << boxes[0].geometry.height();

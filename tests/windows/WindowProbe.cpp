@@ -153,6 +153,8 @@ std::string Form(HWND form) {
                Numbers({bounds.left - origin.x, bounds.top - origin.y, bounds.right - bounds.left,
                         bounds.bottom - bounds.top}) +
                ",\"style\":" + std::to_string(GetWindowLongPtrW(control, GWL_STYLE)) +
+               // The text limit of an edit control; other controls answer 0.
+               ",\"limit\":" + std::to_string(SendMessageW(control, EM_GETLIMITTEXT, 0, 0)) +
                ",\"focused\":" + (control == focus ? "true" : "false") + "}";
         first = false;
     }

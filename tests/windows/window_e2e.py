@@ -217,6 +217,9 @@ def main_window_session():
     program, state = start(PROGRAM)
     check_layout(state)
     check_caption_icon(state)
+    # The edit control's own limit: a higher one made a 64 K paste take seconds.
+    limit = named(state, "Edit1")["limit"]
+    check(limit == 32767, f"the field takes up to 32,767 characters ({limit})")
 
     type_and_enter("")
     time.sleep(0.5)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -12,10 +13,8 @@
 
 namespace {
 
-bool ShowsStopIcon(QDialog* box) {
-    auto* icon = box->findChild<QLabel*>(QStringLiteral("errorIcon"));
-    if (!icon) return false;
-    const QPixmap shown = icon->pixmap();
+bool ShowsStopIcon(QMessageBox* box) {
+    const QPixmap shown = box->iconPixmap();
     const QPixmap stop = box->style()
                              ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, box)
                              .pixmap(shown.size());
@@ -48,13 +47,15 @@ QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>&
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&seen] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         Seen record;
-        if (auto* message = box->findChild<QLabel*>(QStringLiteral("errorMessage"))) {
-            record.text = message->text();
-            record.font = message->font();
-            record.textWidth = message->width();
+        record.text = box->text();
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != record.text) continue;
+            record.font = label->font();
+            record.textWidth = label->width();
+            record.plainText = label->textFormat() == Qt::PlainText;
         }
         record.title = box->windowTitle();
         record.stopIcon = ShowsStopIcon(box);

@@ -21,6 +21,7 @@ public:
         QRect okButton;  // in screen coordinates
         QFont font;      // the message's
         int textWidth = 0;
+        bool plainText = false;            // the message is never read as markup
         bool alertRole = false;            // for screen readers, as a standard message box
         bool messageBeforeButton = false;  // in the accessibility tree
     };

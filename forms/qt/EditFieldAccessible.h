@@ -4,15 +4,18 @@
 
 namespace forms {
 
-class LineField;
+class EditField;
 
-// What a screen reader is told of the field: an editable text named by its label, whose
-// text, cursor and selection it reads and changes as it does QLineEdit's.
-class LineFieldAccessible : public QAccessibleWidget,
+// What a screen reader is told of the field, as the toolkit tells it of a line edit, except
+// for the word or sentence at an offset: the toolkit's search for one never returns where
+// the text starts with a character outside words (`-5`, ` 12`, `日本語`) or at its end, and
+// the window froze for good.
+class EditFieldAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface {
 public:
-    explicit LineFieldAccessible(LineField* field);
+    explicit EditFieldAccessible(EditField* field);
+    static QAccessibleInterface* Make(QWidget* field);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -44,10 +47,9 @@ public:
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
 private:
-    LineField* Field() const;
+    EditField* Field() const;
+    // -2 stands for the cursor's offset, as in the toolkit's line edit.
+    int Resolved(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 };
-
-// The factory that gives each LineField its interface.
-QAccessibleInterface* LineFieldAccessibility(const QString& className, QObject* object);
 
 }  // namespace forms

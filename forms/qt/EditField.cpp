@@ -1,0 +1,133 @@
+#include "forms/qt/EditField.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextLayout>
+
+#include "forms/TApplication.h"
+#include "forms/TEdit.h"
+#include "forms/qt/Accessible.h"
+#include "forms/qt/EditFieldAccessible.h"
+
+namespace forms {
+namespace {
+
+// As the platform's single-line field takes a paste: up to the first line break or zero.
+QString FirstLine(const QString& text) {
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull();
+    });
+    return text.left(end - text.begin());
+}
+
+}  // namespace
+
+EditField::EditField(TEdit& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+    // First: a change of the field makes the toolkit build its interface for it.
+    SetAccessible(this, EditFieldAccessible::Make);
+    setMaxLength(TEdit::MaxLength);
+}
+
+QRect EditField::CharacterRect(int offset) const {
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size()) return {};
+    // How far the text is scrolled is the line edit's own; the drawn cursor gives it away.
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect cursor = cursorRect();
+    const qreal origin = cursor.center().x() - line.cursorToX(cursorPosition());
+    const auto left = static_cast<int>(origin + line.cursorToX(offset));
+    const auto right = static_cast<int>(origin + line.cursorToX(offset + 1));
+    return QRect(QPoint(std::min(left, right), cursor.top()),
+                 QPoint(std::max(left, right) - 1, cursor.bottom()));
+}
+
+void EditField::keyPressEvent(QKeyEvent* event) {
+    if (owner_.OnKeyPress && !event->text().isEmpty()) return TypeThroughOnKeyPress(event);
+    TakeKey(event);
+}
+
+void EditField::TakeKey(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) return PasteFirstLine(QClipboard::Clipboard);
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditField::mouseReleaseEvent(QMouseEvent* event) {
+    const bool middlePaste = event->button() == Qt::MiddleButton && !isReadOnly() &&
+                             QGuiApplication::clipboard()->supportsSelection();
+    if (!middlePaste) return QLineEdit::mouseReleaseEvent(event);
+    deselect();
+    PasteFirstLine(QClipboard::Selection);
+}
+
+void EditField::dropEvent(QDropEvent* event) {
+    const QString text = event->mimeData()->text();
+    const QString line = FirstLine(text);
+    if (line == text) return QLineEdit::dropEvent(event);
+    // Refused, so that a drag that would move the text away from its source leaves it there.
+    if (line.isEmpty()) return event->ignore();
+    QMimeData firstLine;
+    firstLine.setText(line);
+    QDropEvent changed(event->position(), event->possibleActions(), &firstLine, event->buttons(),
+                       event->modifiers(), event->type());
+    QLineEdit::dropEvent(&changed);
+    event->setDropAction(changed.dropAction());
+    event->setAccepted(changed.isAccepted());
+}
+
+void EditField::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(paste)) continue;
+        action->disconnect(this);
+        connect(action, &QAction::triggered, this,
+                [this] { PasteFirstLine(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void EditField::PasteFirstLine(QClipboard::Mode mode) {
+    if (!isReadOnly()) InsertFirstLine(QGuiApplication::clipboard()->text(mode));
+}
+
+// The line edit's own paste is an undo step of its own, where an insert joins the typing
+// before and after it; a step of the cursor there and back marks each edge, as its paste does.
+void EditField::InsertFirstLine(const QString& incoming) {
+    const QString line = FirstLine(incoming);
+    if (line.isEmpty()) return;
+    const auto markUndoStep = [this] {
+        if (hasSelectedText() || text().isEmpty()) return;
+        const int cursor = cursorPosition();
+        setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+        setCursorPosition(cursor);
+    };
+    markUndoStep();
+    insert(line);
+    markUndoStep();
+}
+
+// Enter arrives from the keyboard as "\r" or, on the keypad, sometimes as "\n"; the handler
+// sees it as "\r" either way. A shortcut's control character (Ctrl+V's 22) reaches it too.
+void EditField::TypeThroughOnKeyPress(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QString passedOn;
+    for (const char32_t original : typed.toUcs4()) {
+        char32_t key = enter ? U'\r' : original;
+        // An error from the handler ends the handling of this keystroke.
+        if (!Application->Dispatch([&] { owner_.OnKeyPress(&owner_, key); })) return;
+        if (key != 0) passedOn += QString::fromUcs4(&key, 1);
+    }
+    if (passedOn.isEmpty()) return;  // swallowed
+    if (passedOn == typed || (enter && passedOn == QStringLiteral("\r"))) return TakeKey(event);
+    QKeyEvent changed(event->type(), Qt::Key_unknown, event->modifiers(), passedOn);
+    TakeKey(&changed);
+}
+
+}  // namespace forms
