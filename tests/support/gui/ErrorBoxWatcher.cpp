@@ -64,6 +64,7 @@ QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>&
             record.okButton = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         }
         record.geometry = box->frameGeometry();
+        record.clientSize = box->size();
         record.screen = box->screen()->availableGeometry();
         record.alertRole =
             QAccessible::queryAccessibleInterface(box)->role() == QAccessible::AlertMessage;

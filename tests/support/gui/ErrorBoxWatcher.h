@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -16,7 +17,8 @@ public:
         QString title;
         bool stopIcon = false;  // shows the style's critical-message icon
         QStringList buttons;
-        QRect geometry;
+        QRect geometry;  // with the frame
+        QSize clientSize;
         QRect screen;
         QRect okButton;  // in screen coordinates
         QFont font;      // the message's
