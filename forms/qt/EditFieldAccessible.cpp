@@ -27,11 +27,11 @@ QString ItemAround(QTextBoundaryFinder::BoundaryType type, const QString& text, 
 
 }  // namespace
 
-EditFieldAccessible::EditFieldAccessible(EditField* field)
+EditFieldAccessible::EditFieldAccessible(QWidget* field)
     : QAccessibleWidget(field, QAccessible::EditableText) {}
 
 QAccessibleInterface* EditFieldAccessible::Make(QWidget* field) {
-    return new EditFieldAccessible(static_cast<EditField*>(field));
+    return new EditFieldAccessible(field);
 }
 
 EditField* EditFieldAccessible::Field() const { return static_cast<EditField*>(widget()); }

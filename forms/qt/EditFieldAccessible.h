@@ -14,7 +14,9 @@ class EditFieldAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface {
 public:
-    explicit EditFieldAccessible(EditField* field);
+    // Made while the field is still being built, when it is only a QWidget: it is taken as
+    // the field only once asked about it.
+    explicit EditFieldAccessible(QWidget* field);
     static QAccessibleInterface* Make(QWidget* field);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
