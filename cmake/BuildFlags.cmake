@@ -7,6 +7,11 @@ if(LETRA_DNI_SANITIZE)
   target_compile_options(letra_dni_build_flags INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(letra_dni_build_flags INTERFACE -fsanitize=address,undefined)
+elseif(EMSCRIPTEN)
+  # Errors travel as exceptions, which WebAssembly catches only when built for it. Its own
+  # exceptions, rather than ones emulated in JavaScript, make the page a sixth smaller.
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
 elseif(NOT WIN32)
   # The hardening Debian builds its own packages with.
   target_compile_options(letra_dni_build_flags INTERFACE -fstack-protector-strong)

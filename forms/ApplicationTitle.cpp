@@ -3,15 +3,61 @@
 #include "text/Utf8.h"
 
 namespace forms {
+namespace {
 
-std::string TitleFromExecutablePath(std::string_view path, char separator,
-                                    LowerCaseFunction lowerCase) {
-    std::string_view name = path.substr(path.find_last_of(separator) + 1);
+std::string TitleFromFileName(std::string_view name, LowerCaseFunction lowerCase) {
     name = name.substr(0, name.find('.'));
     if (name.empty()) return {};
     // The first character is kept whole and unchanged.
     const std::size_t first = text::DecodeUtf8(name).length;
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A "%" not followed by two hexadecimal digits stays as it is, as browsers read it.
+std::string PercentDecoded(std::string_view segment) {
+    std::string bytes;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        const bool escape = segment[i] == '%' && i + 2 < segment.size();
+        const int high = escape ? HexValue(segment[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(segment[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += segment[i];
+        }
+    }
+    return bytes;
+}
+
+std::string WithReplacementCharacters(std::string_view bytes) {
+    std::string characters;
+    while (!bytes.empty()) {
+        const text::Utf8Character character = text::DecodeUtf8(bytes);
+        characters += character.wellFormed ? bytes.substr(0, character.length) : "\xEF\xBF\xBD";
+        bytes.remove_prefix(character.length);
+    }
+    return characters;
+}
+
+}  // namespace
+
+std::string TitleFromExecutablePath(std::string_view path, char separator,
+                                    LowerCaseFunction lowerCase) {
+    return TitleFromFileName(path.substr(path.find_last_of(separator) + 1), lowerCase);
+}
+
+std::string TitleFromPagePath(std::string_view path, LowerCaseFunction lowerCase) {
+    const std::string_view segment = path.substr(path.find_last_of('/') + 1);
+    if (segment.empty()) return "letra-dni";
+    return TitleFromFileName(WithReplacementCharacters(PercentDecoded(segment)), lowerCase);
 }
 
 }  // namespace forms

@@ -15,4 +15,9 @@ using LowerCaseFunction = std::string (*)(std::string_view text);
 std::string TitleFromExecutablePath(std::string_view path, char separator,
                                     LowerCaseFunction lowerCase);
 
+// The title a page gets from the path of its address, by the same rule: the last segment,
+// percent-decoded as UTF-8 ("%C3%91AND%C3%9A.html" gives "Ñandú"; a byte that is no
+// character becomes U+FFFD). A path that ends in "/" names no file, and gives "letra-dni".
+std::string TitleFromPagePath(std::string_view path, LowerCaseFunction lowerCase);
+
 }  // namespace forms

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the form objects hold in the browser backend: the page's own elements, by the
+// handles forms/web/Dom.h gives them.
+
+#include <memory>
+
+#include "forms/TControl.h"
+#include "forms/TForm.h"
+#include "forms/web/Dom.h"
+
+namespace forms {
+
+struct TForm::Peer {
+    dom::Element element;  // the form's client area
+};
+
+struct TControl::Peer {
+    dom::Element element;  // a child of the form's element
+};
+
+inline std::unique_ptr<TControl::Peer> MakeControlPeer(const TForm& owner, const char* tag) {
+    return std::unique_ptr<TControl::Peer>(
+        new TControl::Peer{dom::Element(tag, owner.GetPeer().element)});
+}
+
+}  // namespace forms

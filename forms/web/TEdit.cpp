@@ -1,0 +1,46 @@
+#include "forms/TEdit.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "forms/TApplication.h"
+#include "forms/web/Peers.h"
+
+extern "C" void forms_listen_to_field(int element, forms::TEdit* edit);
+
+// The key after OnKeyPress has seen it, 0 when swallowed, or -1 when its error ended the
+// handling of the key.
+extern "C" EMSCRIPTEN_KEEPALIVE int formsWebKeyPressed(forms::TEdit* edit, int typed) {
+    auto key = static_cast<char32_t>(typed);
+    if (edit->OnKeyPress &&
+        !forms::Application->Dispatch([edit, &key] { edit->OnKeyPress(edit, key); }))
+        return -1;
+    return static_cast<int>(key);
+}
+
+// How many bytes of pasted or dropped UTF-8 text its first line takes.
+extern "C" EMSCRIPTEN_KEEPALIVE int formsWebFirstLineSize(const char* text, int size) {
+    const std::string_view incoming(text, static_cast<std::size_t>(size));
+    return static_cast<int>(std::min(incoming.find_first_of(std::string_view("\r\n\0", 3)),
+                                     incoming.size()));
+}
+
+namespace forms {
+
+// The browser's own text field, as the desktop's: spelling and the browser's guesses off,
+// since a number is typed.
+TEdit::TEdit(TForm& owner) : TControl(owner, MakeControlPeer(owner, "input")) {
+    dom::Element& field = GetPeer().element;
+    field.SetAttribute("type", "text");
+    field.SetAttribute("maxlength", std::to_string(MaxLength));
+    field.SetAttribute("spellcheck", "false");
+    field.SetAttribute("autocomplete", "off");
+    forms_listen_to_field(field.Handle(), this);
+}
+
+std::string TEdit::Text() const { return GetPeer().element.Value(); }
+
+}  // namespace forms

@@ -1,0 +1,196 @@
+// The browser's side of the forms backend: the page's elements and their events. Every
+// handler in C++ runs through the exported functions named formsWeb*.
+mergeInto(LibraryManager.library, {
+  // The elements that C++ holds; a handle is an index. Index 0 stands for the body.
+  $formsElements: [null],
+
+  // Hands a string to C++ as malloc'ed UTF-8, which the caller frees.
+  $formsString__deps: ['malloc'],
+  $formsString: function (text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(text, bytes, size);
+    return bytes;
+  },
+
+  // Replaces the field's selection as typing does, so that the change is one undo step
+  // and the field's length limit holds.
+  $formsInsert: function (field, text) {
+    if (!document.execCommand('insertText', false, text)) {
+      field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: text }));
+    }
+  },
+
+  // What a paste or a drop keeps: its first line, by the rule shared with the desktop.
+  // Nothing past the field's limit can be kept, so no more is handed over.
+  $formsFirstLine__deps: ['malloc', 'free'],
+  $formsFirstLine: function (text, limit) {
+    text = text.slice(0, limit);
+    var size = lengthBytesUTF8(text) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(text, bytes, size);
+    var line = UTF8ToString(bytes, _formsWebFirstLineSize(bytes, size - 1));
+    _free(bytes);
+    return line;
+  },
+
+  forms_create_element__deps: ['$formsElements'],
+  forms_create_element: function (tag, parent) {
+    var element = document.createElement(UTF8ToString(tag));
+    (parent ? formsElements[parent] : document.body).appendChild(element);
+    return formsElements.push(element) - 1;
+  },
+
+  forms_remove_element__deps: ['$formsElements'],
+  forms_remove_element: function (handle) {
+    formsElements[handle].remove();
+    formsElements[handle] = null;
+  },
+
+  forms_set_attribute__deps: ['$formsElements'],
+  forms_set_attribute: function (handle, name, value, size) {
+    formsElements[handle].setAttribute(UTF8ToString(name), UTF8ToString(value, size));
+  },
+
+  forms_set_style__deps: ['$formsElements'],
+  forms_set_style: function (handle, property, value, size) {
+    formsElements[handle].style.setProperty(UTF8ToString(property), UTF8ToString(value, size));
+  },
+
+  // A new text node even for the same text, so that a live region speaks it again.
+  forms_set_text__deps: ['$formsElements'],
+  forms_set_text: function (handle, text, size) {
+    formsElements[handle].replaceChildren(document.createTextNode(UTF8ToString(text, size)));
+  },
+
+  forms_text__deps: ['$formsElements', '$formsString'],
+  forms_text: function (handle) {
+    return formsString(formsElements[handle].textContent);
+  },
+
+  forms_value__deps: ['$formsElements', '$formsString'],
+  forms_value: function (handle) {
+    return formsString(formsElements[handle].value);
+  },
+
+  forms_focus__deps: ['$formsElements'],
+  forms_focus: function (handle) {
+    formsElements[handle].focus();
+  },
+
+  forms_set_document_title: function (title, size) {
+    document.title = UTF8ToString(title, size);
+  },
+
+  forms_page_path__deps: ['$formsString'],
+  forms_page_path: function () {
+    return formsString(location.pathname);
+  },
+
+  forms_lower_case__deps: ['$formsString'],
+  forms_lower_case: function (text, size) {
+    return formsString(UTF8ToString(text, size).toLowerCase());
+  },
+
+  forms_listen_to_button__deps: ['$formsElements'],
+  forms_listen_to_button: function (handle, button) {
+    formsElements[handle].addEventListener('click', function () {
+      _formsWebButtonClicked(button);
+    });
+  },
+
+  // Each typed character reaches C++ before the field takes it; Enter too, which the
+  // field itself ignores. The handler may change or swallow it, and its error ends the
+  // handling of the key.
+  forms_listen_to_field__deps: ['$formsElements', '$formsInsert', '$formsFirstLine'],
+  forms_listen_to_field: function (handle, edit) {
+    var field = formsElements[handle];
+    var typed = function (character) {
+      var key = _formsWebKeyPressed(edit, character.codePointAt(0));
+      return key > 0 ? String.fromCodePoint(key) : '';
+    };
+    field.addEventListener('keydown', function (event) {
+      if (event.key !== 'Enter' || event.isComposing) return;
+      var kept = typed('\r');
+      if (kept === '\r') return;
+      event.preventDefault();
+      if (kept) formsInsert(field, kept);
+    });
+    field.addEventListener('beforeinput', function (event) {
+      if (event.inputType !== 'insertText' || !event.data) return;
+      var kept = Array.from(event.data, typed).join('');
+      if (kept === event.data) return;
+      event.preventDefault();
+      if (kept) formsInsert(field, kept);
+    });
+    // The browser's own paste of several lines would join them.
+    field.addEventListener('paste', function (event) {
+      event.preventDefault();
+      var line = formsFirstLine(event.clipboardData.getData('text/plain'), field.maxLength);
+      if (line) formsInsert(field, line);
+    });
+    field.addEventListener('drop', function (event) {
+      var text = event.dataTransfer.getData('text/plain');
+      var line = formsFirstLine(text, field.maxLength);
+      if (line === text) return;
+      // Only part of the text comes in: a source that moves would lose the rest.
+      event.dataTransfer.dropEffect = 'copy';
+      event.preventDefault();
+      if (!line) return;
+      field.focus();
+      var at = document.caretPositionFromPoint && document.caretPositionFromPoint(event.clientX, event.clientY);
+      if (at && at.offsetNode === field) field.setSelectionRange(at.offset, at.offset);
+      formsInsert(field, line);
+    });
+  },
+
+  // Narrower than this, the screen is a phone's: the form is drawn larger, as one picture,
+  // as large as fits the width, up to twice.
+  forms_fit_to_narrow_screens__deps: ['$formsElements'],
+  forms_fit_to_narrow_screens: function (handle, width) {
+    var form = formsElements[handle];
+    var fit = function () {
+      var margin = 8;
+      var scale = innerWidth < 480 ? Math.min(2, (innerWidth - 2 * margin) / width) : 1;
+      form.style.transform = scale > 1 ? 'scale(' + scale + ')' : '';
+    };
+    addEventListener('resize', fit);
+    fit();
+  },
+
+  // The toolkit's modal box: the rest of the page is inert until OK, Enter, Space or
+  // Escape closes it, and the focus then goes back where it was.
+  forms_show_error_box__deps: ['$formsElements'],
+  forms_show_error_box: function (caption, captionSize, message, messageSize) {
+    var box = document.createElement('dialog');
+    box.className = 'forms-box';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-labelledby', 'forms-box-title');
+    box.setAttribute('aria-describedby', 'forms-box-message');
+    var title = box.appendChild(document.createElement('div'));
+    title.id = 'forms-box-title';
+    title.className = 'forms-box-title';
+    title.textContent = UTF8ToString(caption, captionSize);
+    var body = box.appendChild(document.createElement('div'));
+    body.className = 'forms-box-body';
+    var icon = body.appendChild(document.createElement('div'));
+    icon.className = 'forms-box-icon';
+    var text = body.appendChild(document.createElement('p'));
+    text.id = 'forms-box-message';
+    text.lang = 'en';
+    text.textContent = UTF8ToString(message, messageSize);
+    var buttons = box.appendChild(document.createElement('form'));
+    buttons.method = 'dialog';
+    var ok = buttons.appendChild(document.createElement('button'));
+    ok.textContent = 'OK';
+    var focused = document.activeElement;
+    box.addEventListener('close', function () {
+      box.remove();
+      if (focused) focused.focus();
+    });
+    document.body.appendChild(box);
+    box.showModal();
+    ok.focus();
+  },
+});
