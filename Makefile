@@ -2,13 +2,14 @@
 BUILD       := build
 SAN_BUILD   := build-san
 WIN_BUILD   := build-win
+WEB_BUILD   := build-web
 FUZZ_SECONDS ?= 60
 
 CMAKE_GEN := -G Ninja
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build sanitize-build windows test bench run fuzz install package clean
+.PHONY: all deps build sanitize-build windows web test bench run fuzz install package clean
 
 all: build
 
@@ -33,13 +34,25 @@ windows: deps
 	  -DLETRA_DNI_LINUX_CLI=$(CURDIR)/$(BUILD)/cli/letra-dni-cli
 	cmake --build $(WIN_BUILD)
 
-test: build sanitize-build windows
+# The window as one page for browsers, built with Debian's emscripten, whose optimizer finds
+# its JavaScript parser only where Debian installs node modules. The library's and text's
+# tables run under node; the page in headless Chromium.
+web: export NODE_PATH := /usr/share/nodejs
+web: deps
+	cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel -DLETRA_DNI_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node
+	cmake --build $(WEB_BUILD)
+
+test: build sanitize-build windows web
 	ctest --test-dir $(BUILD) --output-on-failure
 	ctest --test-dir $(SAN_BUILD) --output-on-failure
 	ctest --test-dir $(WIN_BUILD) --output-on-failure
+	ctest --test-dir $(WEB_BUILD) --output-on-failure
 
-bench: build
+bench: build web
 	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench
+	/usr/bin/python3 bench/page_bench.py $(WEB_BUILD)/letra-dni.html
 
 run: build
 	@bash scripts/run-window.sh $(BUILD)/ui/letra-dni $(BUILD)/letra-dni-window.png
@@ -56,4 +69,4 @@ package: build
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WIN_BUILD) $(WEB_BUILD)

@@ -24,8 +24,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int formsWebKeyPressed(forms::TEdit* edit, int t
 // How many bytes of pasted or dropped UTF-8 text its first line takes.
 extern "C" EMSCRIPTEN_KEEPALIVE int formsWebFirstLineSize(const char* text, int size) {
     const std::string_view incoming(text, static_cast<std::size_t>(size));
-    return static_cast<int>(std::min(incoming.find_first_of(std::string_view("\r\n\0", 3)),
-                                     incoming.size()));
+    return static_cast<int>(
+        std::min(incoming.find_first_of(std::string_view("\r\n\0", 3)), incoming.size()));
 }
 
 namespace forms {

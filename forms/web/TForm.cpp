@@ -47,7 +47,8 @@ void TForm::Show() {
 // Tab follows the tab order rather than the order the elements were made in.
 void TForm::ChainTabOrder() {
     for (TControl* control : TabChain())
-        control->GetPeer().element.SetAttribute("tabindex", std::to_string(control->TabOrder() + 1));
+        control->GetPeer().element.SetAttribute("tabindex",
+                                                std::to_string(control->TabOrder() + 1));
 }
 
 }  // namespace forms

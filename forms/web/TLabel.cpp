@@ -9,6 +9,7 @@ namespace forms {
 TLabel::TLabel(TForm& owner) : TControl(owner, MakeControlPeer(owner, "label")) {
     GetPeer().element.SetAttribute("aria-live", "polite");
     GetPeer().element.SetAttribute("aria-atomic", "true");
+    SetAutoSize(autoSize_);
 }
 
 std::string TLabel::Caption() const { return GetPeer().element.Text(); }

@@ -58,6 +58,34 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath,
                              {"/x/A\\B", "A\\b"},  // a backslash is no separator here
                          }));
 
+// A page's path as the browser gives it: percent-encoded, the last segment the file's name.
+class TitleFromPage : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleFromPage, DecodesTheLastSegmentThenTakesTheProgramsRule) {
+    EXPECT_EQ(TitleFromPagePath(GetParam().path, LowerCase), GetParam().title) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPage,
+                         testing::ValuesIn(std::vector<TitleCase>{
+                             {"/x/letra-dni.html", "letra-dni"},
+                             {"/x/%C3%91AND%C3%9A.html", "Ñandú"},
+                             {"/C%C3%A1lculo%20NIF.html", "Cálculo nif"},
+                             {"/x/LETRA.DNI.html", "Letra"},
+                             {"/x/%c3%91ANDU", "Ñandu"},  // either case of hex digit
+                             {"/", "letra-dni"},
+                             {"/x/", "letra-dni"},
+                             {"", "letra-dni"},
+                             {"/x/.html", ""},
+                             {"/x%2FY/ABC.html", "Abc"},    // a segment ends at a real "/"
+                             {"/x/A%2FBC.html", "A/bc"},    // not at a decoded one
+                             {"/x/A%2EBC.html", "A"},       // a decoded "." cuts as well
+                             {"/x/%ZZAB%4", "%zzab%4"},     // not an escape: kept as it is
+                             {"/x/A%C3", "A\xEF\xBF\xBD"},  // a cut character
+                             {"/x/%FFAB",
+                              "\xEF\xBF\xBD"
+                              "ab"},
+                         }));
+
 // Run by RenamedProgram below, in a renamed copy of this program: the title it took.
 TEST(ThisProgram, HasTheTitleItsRunnerExpects) {
     const char* expected = std::getenv("LETRA_DNI_EXPECTED_TITLE");
