@@ -341,6 +341,18 @@ class PasteAndDrop(PageTest):
                 self.assertTrue(self.paste(text))
                 self.assertEqual(self.field.get_attribute("value"), kept)
 
+    def test_ctrl_v_pastes_the_clipboards_first_line_as_one_undo_step(self):
+        self.browser.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        written = self.browser.execute_async_script(
+            "navigator.clipboard.writeText('12\\r\\n34').then(() => arguments[0](true),"
+            "                                              () => arguments[0](false))")
+        self.assertTrue(written)
+        self.chord(Keys.CONTROL, "v")
+        self.assertEqual(self.field.get_attribute("value"), "12")
+        self.chord(Keys.CONTROL, "z")
+        self.assertEqual(self.field.get_attribute("value"), "5")
+
     def test_a_paste_whose_first_line_is_empty_changes_nothing(self):
         for text in ("\n12", "\r\n", "\x00x", ""):
             with self.subTest(text=text):
