@@ -236,9 +236,9 @@ def main():
         steps = [
             ([["type", "--delay", "30", "12345678"], ["key", "Return"]],
              ["notification Letra: Z."], True, "Enter on 12345678 is answered by 'Letra: Z'"),
-            ([["key", "ctrl+a"]], ["12345678", "selected"], True,
-             "the field kept the focus: selecting all reads its text"),
-            ([["key", "BackSpace"], ["type", "--delay", "30", "12a"], ["key", "Return"]],
+            ([["key", "shift+Left"]], ["8", "selected"], True,
+             "the field kept the focus: selecting its last digit reads it"),
+            ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12a"], ["key", "Return"]],
              [f"alert {title}.", "'12a' is not a valid integer value.", "OK push button."], False,
              "Enter on 12a opens an alert titled with the program's name, read message first"),
             ([["key", "Return"]], ["Número DNI: text."], False,
