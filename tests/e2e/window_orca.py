@@ -52,26 +52,11 @@ def wait_until(condition, timeout):
     return condition()
 
 
-def stop_group(pid):
-    """Orca may ignore SIGTERM, so each group gets a moment, then SIGKILL."""
+def signal_group(process, number):
     try:
-        os.killpg(pid, signal.SIGTERM)
-    except ProcessLookupError:
-        return
-    if wait_until(lambda: not group_alive(pid), 3):
-        return
-    try:
-        os.killpg(pid, signal.SIGKILL)
+        os.killpg(process.pid, number)
     except ProcessLookupError:
         pass
-
-
-def group_alive(pid):
-    try:
-        os.killpg(pid, 0)
-        return True
-    except ProcessLookupError:
-        return False
 
 
 def orphans():
@@ -136,7 +121,13 @@ class Session:
 
     def stop(self):
         for process in reversed(self.processes):
-            stop_group(process.pid)
+            signal_group(process, signal.SIGTERM)
+            try:
+                process.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                pass
+            # Orca may ignore SIGTERM, and a leader may leave others of its group behind.
+            signal_group(process, signal.SIGKILL)
             process.wait()
         # Services the session bus started, and anything that left its group, end up as
         # children of this process (a subreaper): they go too.
@@ -181,6 +172,7 @@ class Session:
             if orca.poll() is None or time.monotonic() > deadline:
                 return speech.wait_for(ORCA_ON, 0)
             self.processes.remove(orca)
+            print("another Orca of this user runs: waiting for it to end")
             time.sleep(2)
 
 
