@@ -72,8 +72,6 @@ def main():
             return
         elif command in ("STOP", "PAUSE"):
             pass  # every message has already ended
-        elif command.startswith("DEBUG"):
-            reply("200 OK DEBUGGING ON")
         else:
             reply("300 ERR UNKNOWN COMMAND")
 
