@@ -243,8 +243,9 @@ def main():
             check(heard, what)
             if focus_stays:
                 moved = [line for line in heard if any(word in line for word in FOCUS_WORDS)]
-                check(not moved, "  and nothing else got the focus meanwhile" + (f": {moved}" if moved else ""))
-    except AssertionError:
+                check(not moved, "  and nothing else got the focus meanwhile"
+                      + (f": {moved}" if moved else ""))
+    except Exception:
         print("Orca said:\n  " + "\n  ".join(speech.lines()))
         for log in ("orca.log", "speechd.log", "program.log", "openbox.log"):
             print(f"--- {log}\n{session.log(log)[-3000:]}")
