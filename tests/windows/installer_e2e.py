@@ -213,19 +213,19 @@ check(downgrade.returncode != 0 and installed_versions() == [VERSION],
 uninstall_leaves_nothing(REBUILT, before, "a rebuilt package")
 
 # A folder the user chooses in one of their own, which the upgrade must find without
-# being told again.
+# being told again, run silent or with its progress shown.
 CHOSEN_FOLDERS = (r"C:\Tools\letra-dni", r"C:\Mis programas\Ñandú Año\letra-dni")
-for chosen in CHOSEN_FOLDERS:
+for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
     unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
     before = files()
     older = wine("msiexec", "/i", OLDER, "/qn", f"INSTALLDIR={chosen}")
     check(older.returncode == 0, f"{chosen}: the older version installs there ({older.returncode})")
     names = installed_programs(unix_path(chosen))
     check(names == PROGRAMS, f"{chosen}: the files are there ({names})")
-    current = wine("msiexec", "/i", PACKAGE, "/qn")
+    current = wine("msiexec", "/i", PACKAGE, interface)
     check(current.returncode == 0 and installed_versions() == [VERSION],
-          f"{chosen}: the upgrade replaces the older version ({current.returncode}, "
-          f"{installed_versions()})")
+          f"{chosen}: the upgrade ({interface}) replaces the older version "
+          f"({current.returncode}, {installed_versions()})")
     names = installed_programs(unix_path(chosen))
     check(names == PROGRAMS, f"{chosen}: the upgrade keeps the chosen folder ({names})")
     check(one(DEFAULT_FOLDER) is None, f"{chosen}: nothing goes into the default folder")
