@@ -53,8 +53,9 @@ std::string Utf8Of(const wchar_t* text) {
 }
 
 // Bytes written to a console are read in its code page, which is rarely UTF-8; its own
-// characters are UTF-16. OutputBuffer writes whole lines and messages, so a block never
-// ends inside a character; pieces of it are cut before a character's first byte.
+// characters are UTF-16. Text beyond ASCII reaches OutputBuffer as whole lines and messages
+// (Reserve), so a block never ends inside a character; pieces of it are cut before a
+// character's first byte.
 std::error_code WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
     constexpr std::size_t kPiece = 4096;
     wchar_t wide[kPiece];
