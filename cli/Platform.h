@@ -31,7 +31,8 @@ void UseUtf8Arguments(int& argc, char**& argv);
 
 bool IsTerminal(int fd);
 
-// True when the locale's character set is UTF-8; else text shown to the user keeps to ASCII.
+// True when text shown to the user may hold UTF-8 (on POSIX, when the locale's character set
+// is UTF-8); else it keeps to ASCII.
 bool CharsetIsUtf8();
 
 struct ReadResult {

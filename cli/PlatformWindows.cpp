@@ -52,6 +52,34 @@ std::string Utf8Of(const wchar_t* text) {
     return narrow;
 }
 
+// Bytes written to a console are read in its code page, which is rarely UTF-8; its own
+// characters are UTF-16. Text beyond ASCII reaches OutputBuffer as whole lines and messages
+// (Reserve), so a block never ends inside a character; pieces of it are cut before a
+// character's first byte.
+std::error_code WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
+    constexpr std::size_t kPiece = 4096;
+    wchar_t wide[kPiece];
+    while (size > 0) {
+        std::size_t piece = size < kPiece ? size : kPiece;
+        while (piece < size && piece > 1 &&
+               (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
+            --piece;
+        const int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(piece), wide,
+                                              static_cast<int>(kPiece));
+        if (count <= 0) return ErrorOf(GetLastError());
+        for (DWORD done = 0; done < static_cast<DWORD>(count);) {
+            DWORD written = 0;
+            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(count) - done, &written,
+                               nullptr))
+                return ErrorOf(GetLastError());
+            done += written;
+        }
+        bytes += piece;
+        size -= piece;
+    }
+    return {};
+}
+
 }  // namespace
 
 void UseUtf8Arguments(int& argc, char**& argv) {
@@ -108,10 +136,9 @@ bool IsTerminal(int fd) {
            GetConsoleMode(HandleOf(fd), &mode);
 }
 
-// A console shows the bytes in its own code page; a file or pipe gets the system's.
-bool CharsetIsUtf8() {
-    return (IsTerminal(kStandardError) ? GetConsoleOutputCP() : GetACP()) == CP_UTF8;
-}
+// A console is written in UTF-16 (WriteAll), whatever its code page; a file or pipe gets
+// UTF-8, the encoding the program reads and Windows' own tools write by default.
+bool CharsetIsUtf8() { return true; }
 
 ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
     DWORD count = 0;
@@ -124,6 +151,7 @@ ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
 }
 
 std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
+    if (IsTerminal(fd)) return WriteToConsole(HandleOf(fd), bytes, size);
     while (size > 0) {
         DWORD written = 0;
         const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);

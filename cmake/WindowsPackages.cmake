@@ -48,10 +48,13 @@ if(LETRA_DNI_GUI)
   endfunction()
   add_installer(${CMAKE_BINARY_DIR}/${package_name}.msi ${PROJECT_VERSION})
   add_custom_target(windows_msi ALL DEPENDS ${CMAKE_BINARY_DIR}/${package_name}.msi)
-  # The tests upgrade from an older version to this one.
+  # The tests upgrade from an older version to this one, and from this one to a rebuild of
+  # it, which has a product code of its own.
   if(BUILD_TESTING)
     set(older_msi ${CMAKE_BINARY_DIR}/tests/windows/${PROJECT_NAME}-0.9.0-older.msi)
     add_installer(${older_msi} 0.9.0)
-    add_custom_target(windows_msi_older ALL DEPENDS ${older_msi})
+    set(rebuilt_msi ${CMAKE_BINARY_DIR}/tests/windows/${package_name}-rebuilt.msi)
+    add_installer(${rebuilt_msi} ${PROJECT_VERSION})
+    add_custom_target(windows_msi_older ALL DEPENDS ${older_msi} ${rebuilt_msi})
   endif()
 endif()

@@ -2,11 +2,13 @@
 """The .msi as a user meets it under Wine: it installs for the user alone, without asking
 for administrator rights; it replaces an older version; its Start-menu shortcut starts the
 window and carries the icon; the installed companion runs; the entry under installed apps
-gives the version; uninstalling leaves nothing behind.
+gives the version; uninstalling leaves nothing behind. A package rebuilt at the same version
+replaces the installed one. A folder chosen with INSTALLDIR, non-ASCII names included, is
+found again by an upgrade and emptied by uninstalling.
 
-Runs inside a private X server and Wine prefix with a virtual desktop (see
-tests/windows/CMakeLists.txt).
-Usage: installer_e2e.py PACKAGE.msi OLDER.msi PROBE.exe VERSION
+Runs inside a private X server and Wine prefix with a virtual desktop, in a UTF-8 locale so
+that Wine passes non-ASCII arguments whole (see tests/windows/CMakeLists.txt).
+Usage: installer_e2e.py PACKAGE.msi REBUILT.msi OLDER.msi PROBE.exe VERSION
 """
 import json
 import os
@@ -16,11 +18,13 @@ import subprocess
 import sys
 import time
 
-PACKAGE, OLDER, PROBE, VERSION = sys.argv[1:5]
+PACKAGE, REBUILT, OLDER, PROBE, VERSION = sys.argv[1:6]
 DRIVE_C = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # Wine makes its installer cache folder at the first install and keeps it, as Windows does.
 SYSTEM_FOLDERS = {"windows/Installer"}
+PROGRAMS = ["LICENSE.txt", "README.txt", "letra-dni-cli.exe", "letra-dni.exe"]
+DEFAULT_FOLDER = "users/*/AppData/Local/Programs/letra-dni"
 
 failures = []
 
@@ -116,6 +120,28 @@ def wait_for_forms(condition, timeout=60.0):
         time.sleep(0.3)
 
 
+def msi_property(package, name):
+    table = subprocess.run(["msiinfo", "export", package, "Property"], capture_output=True,
+                           text=True).stdout
+    return next((line.split("\t", 1)[1] for line in table.splitlines()
+                 if line.startswith(name + "\t")), None)
+
+
+def installed_programs(folder):
+    return sorted(path.name for path in folder.iterdir()) if folder and folder.is_dir() else []
+
+
+def uninstall_leaves_nothing(package, before, what):
+    removed = wine("msiexec", "/x", package, "/qn")
+    check(removed.returncode == 0, f"{what}: msiexec /x /qn succeeds ({removed.returncode})")
+    check(installed_versions() == [],
+          f"{what}: no installed-apps entry is left ({installed_versions()})")
+    check(wine("reg", "query", r"HKCU\Software\letra-dni").returncode != 0,
+          f"{what}: no registry key is left")
+    left = sorted(files() - before - SYSTEM_FOLDERS)
+    check(not left, f"{what}: no file or folder is left ({left})")
+
+
 before = files()
 
 summary = subprocess.run(["msiinfo", "suminfo", PACKAGE], capture_output=True, text=True).stdout
@@ -138,12 +164,11 @@ check(current.returncode == 0, f"msiexec /i {pathlib.Path(PACKAGE).name} /qn suc
 check(installed_versions() == [VERSION],
       f"it replaces the older version: one entry, {VERSION} ({installed_versions()})")
 
-folder = one("users/*/AppData/Local/Programs/letra-dni")
+folder = one(DEFAULT_FOLDER)
 check(folder is not None, "the programs go into the user's own programs folder")
 if folder:
-    names = sorted(path.name for path in folder.iterdir())
-    check(names == ["LICENSE.txt", "README.txt", "letra-dni-cli.exe", "letra-dni.exe"],
-          f"both programs, the README and the licence are installed ({names})")
+    names = installed_programs(folder)
+    check(names == PROGRAMS, f"both programs, the README and the licence are installed ({names})")
     readme = (folder / "README.txt").read_bytes()
     check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""),
           "README.txt has Windows line ends")
@@ -167,13 +192,57 @@ if link and folder:
         subprocess.run(["xdotool", "key", "alt+F4"], check=False)
         check(wait_for_forms(lambda forms: not forms, timeout=30), "the window closes")
 
-removed = wine("msiexec", "/x", PACKAGE, "/qn")
-check(removed.returncode == 0, f"msiexec /x /qn succeeds ({removed.returncode})")
-check(installed_versions() == [], f"no installed-apps entry is left ({installed_versions()})")
-check(wine("reg", "query", r"HKCU\Software\letra-dni").returncode != 0,
-      "no registry key is left")
-left = sorted(files() - before - SYSTEM_FOLDERS)
-check(not left, f"no file or folder is left ({left})")
+uninstall_leaves_nothing(PACKAGE, before, "the default folder")
+
+# Each build has a product code of its own: the same version built again is a new product,
+# which must take the installed one's place rather than sit beside it.
+check(msi_property(REBUILT, "ProductCode") != msi_property(PACKAGE, "ProductCode"),
+      "the rebuilt package has a product code of its own")
+first = wine("msiexec", "/i", PACKAGE, "/qn")
+again = wine("msiexec", "/i", REBUILT, "/qn")
+check(first.returncode == 0 and again.returncode == 0,
+      f"the same version installs twice ({first.returncode}, {again.returncode})")
+check(installed_versions() == [VERSION],
+      f"a rebuild of the same version replaces it: one entry ({installed_versions()})")
+names = installed_programs(one(DEFAULT_FOLDER))
+check(names == PROGRAMS, f"the rebuild's files are in place ({names})")
+downgrade = wine("msiexec", "/i", OLDER, "/qn")
+check(downgrade.returncode != 0 and installed_versions() == [VERSION],
+      f"an older version does not replace a newer one ({downgrade.returncode}, "
+      f"{installed_versions()})")
+uninstall_leaves_nothing(REBUILT, before, "a rebuilt package")
+
+# A folder the user chooses in one of their own, which the upgrade must find without
+# being told again, run silent or with its progress shown.
+CHOSEN_FOLDERS = (r"C:\Tools\letra-dni", r"C:\Mis programas\Ñandú Año\letra-dni")
+for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
+    unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
+    before = files()
+    older = wine("msiexec", "/i", OLDER, "/qn", f"INSTALLDIR={chosen}")
+    check(older.returncode == 0, f"{chosen}: the older version installs there ({older.returncode})")
+    names = installed_programs(unix_path(chosen))
+    check(names == PROGRAMS, f"{chosen}: the files are there ({names})")
+    current = wine("msiexec", "/i", PACKAGE, interface)
+    check(current.returncode == 0 and installed_versions() == [VERSION],
+          f"{chosen}: the upgrade ({interface}) replaces the older version "
+          f"({current.returncode}, {installed_versions()})")
+    names = installed_programs(unix_path(chosen))
+    check(names == PROGRAMS, f"{chosen}: the upgrade keeps the chosen folder ({names})")
+    check(one(DEFAULT_FOLDER) is None, f"{chosen}: nothing goes into the default folder")
+    if names:
+        answer = wine(str(unix_path(chosen) / "letra-dni-cli.exe"), "12345678")
+        check(answer.stdout == "Z\n", f"{chosen}: the companion there answers ({answer.stdout!r})")
+    uninstall_leaves_nothing(PACKAGE, before, chosen)
+
+# An upgrade told of another folder moves there, and leaves nothing in the first.
+first_folder, second_folder = CHOSEN_FOLDERS
+moved = (wine("msiexec", "/i", PACKAGE, "/qn", f"INSTALLDIR={first_folder}").returncode,
+         wine("msiexec", "/i", REBUILT, "/qn", f"INSTALLDIR={second_folder}").returncode)
+names = installed_programs(unix_path(second_folder))
+check(moved == (0, 0) and names == PROGRAMS and installed_versions() == [VERSION],
+      f"an upgrade into another folder installs there ({moved}, {names}, {installed_versions()})")
+check(not unix_path(first_folder).exists(), "the upgrade removes the first folder")
+uninstall_leaves_nothing(REBUILT, before, "a moved install")
 
 print(f"{len(failures)} failed" if failures else "all checks passed")
 sys.exit(1 if failures else 0)
