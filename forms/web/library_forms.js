@@ -161,35 +161,32 @@ mergeInto(LibraryManager.library, {
 
   // The toolkit's modal box: the rest of the page is inert until OK, Enter, Space or
   // Escape closes it, and the focus then goes back where it was.
-  forms_show_error_box__deps: ['$formsElements'],
   forms_show_error_box: function (caption, captionSize, message, messageSize) {
-    var box = document.createElement('dialog');
-    box.className = 'forms-box';
+    var part = function (parent, tag, name) {
+      var element = parent.appendChild(document.createElement(tag));
+      element.className = name;
+      element.id = name;
+      return element;
+    };
+    var box = part(document.body, 'dialog', 'forms-box');
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'forms-box-title');
     box.setAttribute('aria-describedby', 'forms-box-message');
-    var title = box.appendChild(document.createElement('div'));
-    title.id = 'forms-box-title';
-    title.className = 'forms-box-title';
-    title.textContent = UTF8ToString(caption, captionSize);
-    var body = box.appendChild(document.createElement('div'));
-    body.className = 'forms-box-body';
-    var icon = body.appendChild(document.createElement('div'));
-    icon.className = 'forms-box-icon';
-    var text = body.appendChild(document.createElement('p'));
-    text.id = 'forms-box-message';
+    part(box, 'div', 'forms-box-title').textContent = UTF8ToString(caption, captionSize);
+    var body = part(box, 'div', 'forms-box-body');
+    part(body, 'div', 'forms-box-icon');
+    var text = part(body, 'p', 'forms-box-message');
     text.lang = 'en';
     text.textContent = UTF8ToString(message, messageSize);
-    var buttons = box.appendChild(document.createElement('form'));
+    var buttons = part(box, 'form', 'forms-box-buttons');
     buttons.method = 'dialog';
-    var ok = buttons.appendChild(document.createElement('button'));
+    var ok = part(buttons, 'button', 'forms-box-ok');
     ok.textContent = 'OK';
     var focused = document.activeElement;
     box.addEventListener('close', function () {
       box.remove();
       if (focused) focused.focus();
     });
-    document.body.appendChild(box);
     box.showModal();
     ok.focus();
   },
