@@ -12,7 +12,7 @@
 
 #include "bench/ByTurns.h"
 #include "checkletter/ComputeLetter.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 

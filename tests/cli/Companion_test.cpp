@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 
