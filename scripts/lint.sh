@@ -19,4 +19,5 @@ for file in sorted({entry["file"] for entry in json.load(open(database))}):
         print(file)
 PY
   xargs -P "$(nproc)" -n 4 clang-tidy-14 -p "$build" --quiet --warnings-as-errors='*' \
-    --header-filter="^$source/$parts/"
+    --header-filter="^$source/$parts/" 2>&1 |
+  { grep -v '^[0-9]* warnings\? generated\.$' || true; }
