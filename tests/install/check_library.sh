@@ -76,7 +76,7 @@ library_only() {
 # The whole tree, as part of the other project's own build and install. Qt may be missing
 # there: nothing looks for it.
 env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/subdirectory-build" -G Ninja \
-  -DLETRA_DNI_SOURCE="$source" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >/dev/null ||
+  -DLETRA_DNI_SOURCE="$source" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON --no-warn-unused-cli >/dev/null ||
   fail "the source tree taken in with add_subdirectory does not configure without Qt"
 cmake --build "$work/subdirectory-build" >/dev/null
 output=$("$work/subdirectory-build/consumer") || fail "the add_subdirectory consumer failed"
