@@ -1,15 +1,16 @@
-# The README's commands. Everything a fresh Debian 12 machine lacks is installed first.
+# The README's commands. Everything a fresh Debian 12 machine lacks is installed first, except
+# by `make check`, the quick loop. Each tree's options are written once, in CMakePresets.json,
+# whose trees these are.
 BUILD       := build
 SAN_BUILD   := build-san
 WIN_BUILD   := build-win
 WEB_BUILD   := build-web
 FUZZ_SECONDS ?= 60
 
-CMAKE_GEN := -G Ninja
-
 PREFIX ?= /usr/local
 
-.PHONY: all deps build sanitize-build windows web test bench run fuzz install package clean
+.PHONY: all deps build release-tree check sanitize-build windows web test bench run fuzz \
+        install package clean
 
 all: build
 
@@ -17,38 +18,42 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD)
+	@$(MAKE) --no-print-directory release-tree
+
+release-tree:
+	cmake --preset release
+	cmake --build --preset release
+
+# The Release tree's unit tests and the companion's process tests, then format and lint: no
+# installing, no sanitizer tree, no Wine, no window end to end.
+check: release-tree
+	ctest --preset check
+	ctest --preset style
 
 # Unit tests, the companion and a short fuzz run, under AddressSanitizer and UBSan.
 sanitize-build: deps
-	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DLETRA_DNI_SANITIZE=ON -DLETRA_DNI_FUZZ=ON -DLETRA_DNI_BENCH=OFF
-	cmake --build $(SAN_BUILD)
+	cmake --preset sanitize
+	cmake --build --preset sanitize
 
 # The Windows programs and their zip, cross-compiled; their tests run under Wine. The
 # companion's are compared with the Linux build's.
 windows: deps
-	cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DLETRA_DNI_BENCH=OFF \
-	  -DLETRA_DNI_LINUX_CLI=$(CURDIR)/$(BUILD)/cli/letra-dni-cli
-	cmake --build $(WIN_BUILD)
+	cmake --preset windows
+	cmake --build --preset windows
 
 # The window as one page for browsers, built with Debian's emscripten, whose optimizer finds
 # its JavaScript parser only where Debian installs node modules. The library's and text's
 # tables run under node; the page in headless Chromium.
 web: export NODE_PATH := /usr/share/nodejs
 web: deps
-	cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel -DLETRA_DNI_BENCH=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-	  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node
-	cmake --build $(WEB_BUILD)
+	cmake --preset web
+	cmake --build --preset web
 
 test: build sanitize-build windows web
-	ctest --test-dir $(BUILD) --output-on-failure
-	ctest --test-dir $(SAN_BUILD) --output-on-failure
-	ctest --test-dir $(WIN_BUILD) --output-on-failure
-	ctest --test-dir $(WEB_BUILD) --output-on-failure
+	ctest --preset release
+	ctest --preset sanitize
+	ctest --preset windows
+	ctest --preset web
 
 bench: build web
 	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench

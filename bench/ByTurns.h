@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 // Runs two whole-process measurements by turns, after one warm-up run of each, so that
 // both see the same machine. The fastest run of each is compared: on a shared machine it

@@ -12,7 +12,7 @@
 
 #include "bench/ByTurns.h"
 #include "checkletter/ComputeLetter.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ fs::path DataDir() {
 
 // Writes `lines` lines of `format` applied to random 8-digit numbers, once per run.
 fs::path LinesFile(const std::string& name, const char* format, long lines) {
-    const fs::path path = DataDir() / name;
+    fs::path path = DataDir() / name;
     if (fs::exists(path)) return path;
     std::mt19937 random(11);
     std::uniform_int_distribution<std::uint32_t> eightDigits(10000000, 99999999);
@@ -47,7 +47,7 @@ fs::path LinesFile(const std::string& name, const char* format, long lines) {
 
 // Ten million DNIs with their right letters, one per line.
 fs::path ValidIds10M() {
-    const fs::path path = DataDir() / "valid-ids-10M";
+    fs::path path = DataDir() / "valid-ids-10M";
     if (fs::exists(path)) return path;
     std::mt19937 random(13);
     std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
@@ -65,7 +65,7 @@ fs::path ValidIds10M() {
 }
 
 fs::path SingleLongLine() {
-    const fs::path path = DataDir() / "one-100MB-line";
+    fs::path path = DataDir() / "one-100MB-line";
     if (!fs::exists(path)) {
         std::ofstream out(path, std::ios::binary);
         const std::string chunk(1 << 20, '7');

@@ -20,7 +20,7 @@
 
 #include "bench/NextEvent.h"
 #include "bench/PeakMemory.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "bench/ByTurns.h"
 #include "bench/NextEvent.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 // a window, then stops it. Its wall time is the time to the first paint.
 support::ProcessResult TimeToFirstPaint(const std::string& program) {
     XSetErrorHandler(IgnoreXError);
-    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr),
-                                                              XCloseDisplay);
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     int damageEvent = 0, damageError = 0;
     if (!display || !XDamageQueryExtension(display.get(), &damageEvent, &damageError))
         throw std::runtime_error("no X display with the DAMAGE extension");
@@ -64,7 +63,8 @@ support::ProcessResult TimeToFirstPaint(const std::string& program) {
 // The program and the bare window by turns.
 void BM_Startup_LetraDni_vs_BareQtWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no DISPLAY: run it under scripts/with-private-x.sh, as make bench does");
+        state.SkipWithError(
+            "no DISPLAY: run it under scripts/with-private-x.sh, as make bench does");
         return;
     }
     try {

@@ -8,7 +8,7 @@ namespace cli {
 void CheckMode::AnswerLong(std::string_view lastPiece, bool /*holdsZeroByte*/) {
     AddPiece(lastPiece);
     const checkletter::IdCheck check = checkletter::CheckId(longLine_.Text());
-    if (check.kind != checkletter::IdKind::None) {
+    if (check.Kind() != checkletter::IdKind::None) {
         WriteIdLine(check);
     } else {
         char shown[text::kMaxQuotedSize];
@@ -27,11 +27,11 @@ void CheckMode::AnswerMalformed(const checkletter::IdCheck& check, std::string_v
 }
 
 void CheckMode::SetPrefix(const checkletter::IdCheck& check) {
-    prefixVerdict_ = check.verdict;
-    prefixKind_ = check.kind;
+    prefixVerdict_ = check.Verdict();
+    prefixKind_ = check.Kind();
     prefixSize_ = 0;
     for (const std::string_view field :
-         {checkletter::VerdictName(check.verdict), checkletter::KindName(check.kind)}) {
+         {checkletter::VerdictName(check.Verdict()), checkletter::KindName(check.Kind())}) {
         std::memcpy(prefix_ + prefixSize_, field.data(), field.size());
         prefixSize_ += field.size();
         prefix_[prefixSize_++] = '\t';
@@ -39,9 +39,9 @@ void CheckMode::SetPrefix(const checkletter::IdCheck& check) {
 }
 
 void CheckMode::WriteLine(const checkletter::IdCheck& check, std::string_view id) {
-    anyInvalid_ = anyInvalid_ || check.verdict != checkletter::IdVerdict::Valid;
-    const std::string_view fields[] = {checkletter::VerdictName(check.verdict),
-                                       checkletter::KindName(check.kind), id,
+    anyInvalid_ = anyInvalid_ || check.Verdict() != checkletter::IdVerdict::Valid;
+    const std::string_view fields[] = {checkletter::VerdictName(check.Verdict()),
+                                       checkletter::KindName(check.Kind()), id,
                                        check.Accepted().empty() ? "-" : check.Accepted()};
     // Composed in place, one bounds check a line: BM_CompanionCheck_vs_Cut_10M.
     std::size_t size = 0;

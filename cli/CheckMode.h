@@ -23,7 +23,7 @@ public:
     void Answer(std::string_view text, bool /*holdsZeroByte*/) {
         if (text.empty()) return out_.Append('\n');
         const checkletter::IdCheck check = checkletter::CheckId(text);
-        if (check.kind == checkletter::IdKind::None) return AnswerMalformed(check, text);
+        if (check.Kind() == checkletter::IdKind::None) return AnswerMalformed(check, text);
         WriteIdLine(check);
     }
     void AddPiece(std::string_view piece) { longLine_.Append(piece); }
@@ -35,8 +35,8 @@ private:
     void AnswerMalformed(const checkletter::IdCheck& check, std::string_view text);
     // The line of an ID of a known kind: its compact form is nine digits and letters.
     void WriteIdLine(const checkletter::IdCheck& check) {
-        anyInvalid_ = anyInvalid_ || check.verdict != checkletter::IdVerdict::Valid;
-        if (check.verdict != prefixVerdict_ || check.kind != prefixKind_) SetPrefix(check);
+        anyInvalid_ = anyInvalid_ || check.Verdict() != checkletter::IdVerdict::Valid;
+        if (check.Verdict() != prefixVerdict_ || check.Kind() != prefixKind_) SetPrefix(check);
         // Most lines share their first two fields, kept as text and copied as a fixed-size
         // block, as is the compact form: BM_CompanionCheck_vs_Cut_10M.
         constexpr std::size_t kCompactSize = 9;

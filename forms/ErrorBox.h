@@ -4,10 +4,10 @@
 
 namespace forms {
 
-// Shows the message (as ErrorBoxText gives it) in a modal box owned by the active window,
+// Shows the text (as ErrorBoxText makes it) in a modal box owned by the active window,
 // with the stop icon, a single OK button and the caption. On the desktop it returns when the
 // user has closed it; a page cannot wait inside an event, so there it returns at once, and
 // the page takes no input until the box is closed.
-void ShowErrorBox(std::string_view caption, std::string_view message);
+void ShowErrorBox(std::string_view caption, std::string_view text);
 
 }  // namespace forms

@@ -9,14 +9,13 @@ std::string Shown(std::string_view text) { return text::Quoted(text, text::Displ
 
 }  // namespace
 
-std::string ErrorBoxText(std::string_view message) {
+std::string ErrorBoxText(std::string_view message, std::string_view quoted) {
     const bool period = !message.empty() && static_cast<unsigned char>(message.back()) > '.';
     std::string text;
-    const std::size_t open = message.find('\'');
-    const std::size_t close = message.rfind('\'');
-    if (open != std::string_view::npos && close > open) {
-        text = Shown(message.substr(0, open + 1)) +
-               Shown(message.substr(open + 1, close - open - 1)) + Shown(message.substr(close));
+    if (quoted.data() != nullptr) {
+        const auto start = static_cast<std::size_t>(quoted.data() - message.data());
+        text = Shown(message.substr(0, start)) + Shown(quoted) +
+               Shown(message.substr(start + quoted.size()));
     } else {
         text = Shown(message);
     }

@@ -7,9 +7,9 @@ namespace forms {
 
 // The text of the error box for an error's message. A period is added unless the message
 // is empty or its last character is "." or anything of a lower code (a space, "!", ")").
-// The quoted part, between the first and the last "'", is user input, shown as untrusted
-// text is everywhere (text::Display::Window), so that it cannot disturb the sentence
-// around it. A message without a quoted part is shown whole the same way.
-std::string ErrorBoxText(std::string_view message);
+// `quoted`, a view into the message, is the user's own text, shown as untrusted text is
+// everywhere (text::Display::Window), so that it cannot disturb the sentence around it. A
+// message that quotes nothing (`quoted` has no data) is shown whole the same way.
+std::string ErrorBoxText(std::string_view message, std::string_view quoted = {});
 
 }  // namespace forms

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "checkletter/Exception.h"
 #include "forms/ErrorBox.h"
+#include "forms/ErrorBoxText.h"
 
 namespace forms {
 
@@ -12,10 +14,12 @@ bool TApplication::Dispatch(const std::function<void()>& handler) noexcept {
     try {
         handler();
         return true;
+    } catch (const checkletter::Exception& error) {
+        ShowErrorBox(title_, ErrorBoxText(error.Message(), error.Quoted()));
     } catch (const std::exception& error) {
-        ShowErrorBox(title_, error.what());
-        return false;
+        ShowErrorBox(title_, ErrorBoxText(error.what()));
     }
+    return false;
 }
 
 }  // namespace forms

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libx11-dev libxdamage-dev libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format-14 clang-tidy-14
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
   orca speech-dispatcher openbox
   fonts-dejavu-core fonts-liberation2 imagemagick

@@ -173,17 +173,17 @@ IdCheck CheckId(std::string_view text) noexcept {
         if (length == sizeof check.compact_) keepCompact(compact);
         if (anyBad) return check;
         if (length != sizeof check.compact_) {
-            check.verdict = IdVerdict::BadLength;
+            check.verdict_ = IdVerdict::BadLength;
             return check;
         }
         expected = ExpectedCheck(compact.substr(0, 8));
         if (expected.kind == IdKind::None || !IsCheckShape(expected.kind, compact[8])) return check;
     }
 
-    check.kind = expected.kind;
+    check.kind_ = expected.kind;
     std::copy_n(expected.accepted, expected.acceptedSize, check.accepted_);
     check.acceptedSize_ = expected.acceptedSize;
-    check.verdict =
+    check.verdict_ =
         Contains(check.Accepted(), compact[8]) ? IdVerdict::Valid : IdVerdict::WrongCheck;
     return check;
 }

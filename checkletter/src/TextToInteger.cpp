@@ -132,17 +132,13 @@ bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
 
 std::int32_t TextToInteger(std::string_view text) {
     std::int32_t value;
-    if (!TryTextToInteger(text, value)) throw EConvertError(InvalidIntegerMessage(text));
+    if (!TryTextToInteger(text, value))
+        throw EConvertError(kInvalidIntegerBefore, text, kInvalidIntegerAfter);
     return value;
 }
 
 std::string InvalidIntegerMessage(std::string_view text) {
-    std::string message;
-    message.reserve(kInvalidIntegerBefore.size() + text.size() + kInvalidIntegerAfter.size());
-    message += kInvalidIntegerBefore;
-    message += text;
-    message += kInvalidIntegerAfter;
-    return message;
+    return EConvertError(kInvalidIntegerBefore, text, kInvalidIntegerAfter).Message();
 }
 
 }  // namespace checkletter

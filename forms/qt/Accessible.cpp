@@ -9,6 +9,8 @@ QAccessibleInterface* MadeByItsMaker(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     const QVariant maker = widget ? widget->property(kMakerProperty) : QVariant();
     if (!maker.isValid()) return nullptr;
+    // A property holds the maker as the number SetAccessible made of it, and gives it back.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     return reinterpret_cast<AccessibleMaker>(maker.value<quintptr>())(widget);
 }
 

@@ -3,16 +3,15 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "forms/ErrorBoxText.h"
 #include "forms/qt/QtText.h"
 
 namespace forms {
 
 // The toolkit's box is announced as an alert with its message before its button, and keeps
 // itself within the screen.
-void ShowErrorBox(std::string_view caption, std::string_view message) {
-    QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(ErrorBoxText(message)),
-                    QMessageBox::Ok, QApplication::activeWindow());
+void ShowErrorBox(std::string_view caption, std::string_view text) {
+    QMessageBox box(QMessageBox::Critical, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

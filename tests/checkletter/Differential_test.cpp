@@ -115,7 +115,7 @@ TEST(AgreesWithReferenceModel, OnGeneratedTexts) {
             ASSERT_EQ(ComputeLetter(text), model::ReferenceLetter(*expected))
                 << "text: \"" << text << '"';
         } else {
-            EXPECT_THROW(TextToInteger(text), EConvertError) << "text: \"" << text << '"';
+            EXPECT_THROW((void)TextToInteger(text), EConvertError) << "text: \"" << text << '"';
         }
     }
     // The generator is only useful if it lands on both sides of the grammar often.

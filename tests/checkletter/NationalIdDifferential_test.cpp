@@ -90,8 +90,8 @@ TEST(IdsAgreeWithReferenceModel, OnGeneratedTexts) {
         const model::IdAnswer expected = model::ReferenceCheckId(text);
         const IdCheck check = CheckId(text);
         const std::string shown = testing::PrintToString(text);
-        ASSERT_EQ(VerdictName(check.verdict), expected.verdict) << shown;
-        ASSERT_EQ(KindName(check.kind), expected.kind) << shown;
+        ASSERT_EQ(VerdictName(check.Verdict()), expected.verdict) << shown;
+        ASSERT_EQ(KindName(check.Kind()), expected.kind) << shown;
         ASSERT_EQ(check.Accepted(), expected.accepted) << shown;
         ASSERT_EQ(check.Compact(), expected.compact.size() == 9 ? expected.compact : "") << shown;
         ASSERT_EQ(NormalizeId(text), expected.compact) << shown;

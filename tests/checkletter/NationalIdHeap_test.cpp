@@ -43,7 +43,7 @@ TEST(CheckId, AllocatesNothingWhateverTheText) {
         const std::size_t before = allocations;
         const IdCheck check = CheckId(text);
         EXPECT_EQ(allocations, before) << "on a text of " << text.size() << " bytes";
-        EXPECT_EQ(check.verdict, verdict) << "on a text of " << text.size() << " bytes";
+        EXPECT_EQ(check.Verdict(), verdict) << "on a text of " << text.size() << " bytes";
     }
     // The counter does see the heap.
     const std::size_t before = allocations;

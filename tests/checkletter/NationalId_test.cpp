@@ -26,7 +26,7 @@ void PrintTo(const Implementation& implementation, std::ostream* os) { *os << im
 
 model::IdAnswer LibraryCheck(std::string_view text) {
     const IdCheck check = CheckId(text);
-    return {std::string(VerdictName(check.verdict)), std::string(KindName(check.kind)),
+    return {std::string(VerdictName(check.Verdict())), std::string(KindName(check.Kind())),
             NormalizeId(text), std::string(check.Accepted())};
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -126,14 +127,38 @@ TEST_P(RejectedText, GivesNoValue) {
     EXPECT_EQ(implementation.convert(text), std::nullopt);
 }
 
-// The message is compared whole: what() would stop at a zero byte in the text.
+// The message is compared whole: what() would stop at a zero byte in the text. The text is
+// given apart too, so that nobody has to find it in the message.
 class RejectedTextThrowing : public testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedTextThrowing, RaisesConvertErrorQuotingTheWholeText) {
     const std::string& text = GetParam();
     EXPECT_THAT([&] { (void)TextToInteger(text); },
-                testing::Throws<EConvertError>(testing::Property(
-                    &EConvertError::Message, "'" + text + "' is not a valid integer value")));
+                testing::Throws<EConvertError>(testing::AllOf(
+                    testing::Property(&EConvertError::Message,
+                                      "'" + text + "' is not a valid integer value"),
+                    testing::Property(&EConvertError::Text, text),
+                    testing::Property(&EConvertError::Message, InvalidIntegerMessage(text)))));
+}
+
+// Whoever shows the message finds the text by its place, apostrophes in it or not.
+TEST(EConvertError, TextIsThePartOfTheMessageThatQuotesIt) {
+    for (const std::string text : {"it's", "'", "''x''", ""}) {
+        try {
+            (void)TextToInteger(text);
+            ADD_FAILURE() << "'" << text << "' converted";
+        } catch (const EConvertError& error) {
+            const std::string_view message = error.Message();
+            EXPECT_EQ(error.Text().data(), message.data() + 1) << text;
+            EXPECT_EQ(error.Text(), text);
+            // A copy's text is its own, not the original's, which goes first.
+            auto copy = std::make_unique<EConvertError>(error);
+            const EConvertError second = *copy;
+            copy.reset();
+            EXPECT_EQ(second.Text(), text);
+        }
+    }
+    EXPECT_EQ(EConvertError("no quote").Text().data(), nullptr);
 }
 
 const auto kLimits =

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 
@@ -428,7 +428,10 @@ TEST_F(Companion, NamesTheRightLineInEveryMessage) {
     for (int line = 1; line <= 120; ++line) {
         const bool valid = line == 50 || line == 101 || line == 102;
         input += valid ? "1\n" : "x\n";
-        if (!valid) expectedErrors += kMsg + "line " + std::to_string(line) + ": 'x" + kNotInteger;
+        if (!valid) {
+            expectedErrors.append(kMsg).append("line ").append(std::to_string(line));
+            expectedErrors.append(": 'x").append(kNotInteger);
+        }
     }
     EXPECT_EQ(Run({}, input).err, expectedErrors);
 }

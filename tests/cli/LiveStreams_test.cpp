@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace {
 

@@ -22,8 +22,8 @@ struct Answers {
 
 Answers Judge(std::string_view text) {
     const checkletter::IdCheck check = checkletter::CheckId(text);
-    return {check.verdict, check.kind, std::string(check.Compact()), std::string(check.Accepted()),
-            checkletter::CompleteId(text)};
+    return {check.Verdict(), check.Kind(), std::string(check.Compact()),
+            std::string(check.Accepted()), checkletter::CompleteId(text)};
 }
 
 // Feeds `text` in pieces of sizes 1 to `largest`, at random.

@@ -9,7 +9,7 @@
 
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 namespace forms {
 namespace {

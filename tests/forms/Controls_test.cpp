@@ -206,11 +206,13 @@ protected:
         QString text = before;
         text.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         Field()->setText(text);
+        const auto at = [&](char mark) {
+            return static_cast<int>(before.indexOf(QLatin1Char(mark)));
+        };
         if (before.contains(QLatin1Char('[')))
-            Field()->setSelection(before.indexOf(QLatin1Char('[')),
-                                  before.indexOf(QLatin1Char(']')) - before.indexOf('[') - 1);
+            Field()->setSelection(at('['), at(']') - at('[') - 1);
         else
-            Field()->setCursorPosition(before.indexOf(QLatin1Char('|')));
+            Field()->setCursorPosition(at('|'));
     }
 
     void PasteBy(Way way, const QString& pasted) {

@@ -13,7 +13,7 @@
 #include "forms/ErrorBoxText.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 #include "text/QuotedText.h"
 
 namespace forms {
@@ -31,9 +31,17 @@ std::string Repeated(std::size_t times, const std::string& piece) {
     return text;
 }
 
+const std::string kSuffix = "' is not a valid integer value";
+
+// The box's text for a text that is not a number, as the window shows it.
+std::string BoxTextFor(const std::string& input) {
+    const checkletter::EConvertError error("'", input, kSuffix);
+    return ErrorBoxText(error.Message(), error.Text());
+}
+
 struct TextCase {
-    std::string message;
-    std::string shown;
+    std::string message;  // for QuotedInput, the input the message quotes
+    std::string shown;    // for QuotedInput, how the input shows between the quotes
 };
 
 // The box's text, which holds no control character, names the case.
@@ -41,7 +49,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << '"' << c.shown << '"'
 
 class ErrorBoxTextFor : public testing::TestWithParam<TextCase> {};
 
-TEST_P(ErrorBoxTextFor, IsTheMessageWithItsPeriodAndItsQuotedInputMadeHarmless) {
+TEST_P(ErrorBoxTextFor, IsTheMessageWithItsPeriodMadeHarmless) {
     EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
 }
 
@@ -59,50 +67,53 @@ INSTANTIATE_TEST_SUITE_P(Periods, ErrorBoxTextFor,
                              {"ends0", "ends0."},
                              {"a\xC3\xB1", "a\xC3\xB1."},  // a non-ASCII last character
                              {"'x'", "'x'"},
+                             // A message that quotes nothing is shown whole as untrusted
+                             // text, apostrophes or not, and shortened the same way.
+                             {"it's", "it's."},
+                             {"it's \xD7\xA9", Isolated("it's \xD7\xA9") + "."},
+                             {std::string(100, 'w'), std::string(64, 'w') + "...(+36 bytes)."},
                          }));
 
-const std::string kSuffix = "' is not a valid integer value";
+class QuotedInputFor : public testing::TestWithParam<TextCase> {};
+
+TEST_P(QuotedInputFor, IsShownHarmlessInTheSentence) {
+    EXPECT_EQ(BoxTextFor(GetParam().message), "'" + GetParam().shown + kSuffix + ".");
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    QuotedInput, ErrorBoxTextFor,
+    QuotedInput, QuotedInputFor,
     testing::ValuesIn(std::vector<TextCase>{
         // As typed, where nothing in it can reorder the sentence.
-        {"'  -5" + kSuffix, "'  -5" + kSuffix + "."},
-        {"'a\\b" + kSuffix, "'a\\b" + kSuffix + "."},
-        {"'\xE6\x97\xA5\xE6\x9C\xAC" + kSuffix, "'\xE6\x97\xA5\xE6\x9C\xAC" + kSuffix + "."},
+        {"  -5", "  -5"},
+        {"a\\b", "a\\b"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
         // Right-to-left text and Arabic digits are isolated.
-        {"'\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12" + kSuffix,
-         "'" + Isolated("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12") + kSuffix + "."},
-        {"'\xD9\xA1\xD9\xA2" + kSuffix, "'" + Isolated("\xD9\xA1\xD9\xA2") + kSuffix + "."},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12", Isolated("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12")},
+        {"\xD9\xA1\xD9\xA2", Isolated("\xD9\xA1\xD9\xA2")},
         // Directional marks show escaped, and what holds them is isolated as well.
-        {"'\u202E12a" + kSuffix, "'" + Isolated("\\xE2\\x80\\xAE12a") + kSuffix + "."},
-        {"'a\u2069\u202Eb" + kSuffix,
-         "'" + Isolated("a\\xE2\\x81\\xA9\\xE2\\x80\\xAEb") + kSuffix + "."},
-        {"'12\u200F" + kSuffix, "'" + Isolated("12\\xE2\\x80\\x8F") + kSuffix + "."},
+        {"\u202E12a", Isolated("\\xE2\\x80\\xAE12a")},
+        {"a\u2069\u202Eb", Isolated("a\\xE2\\x81\\xA9\\xE2\\x80\\xAEb")},
+        {"12\u200F", Isolated("12\\xE2\\x80\\x8F")},
         // Controls, separators and invisible characters show escaped, not as line breaks
         // or blanks.
-        {"'1\n2\r\t\x7F\u2028\u2029" + kSuffix,
-         "'1\\x0A2\\r\\t\\x7F\\xE2\\x80\\xA8\\xE2\\x80\\xA9" + kSuffix + "."},
-        {"'1\0002"s + kSuffix, "'1\\x002" + kSuffix + "."},
-        {"'1234\u31645678Z" + kSuffix, "'1234\\xE3\\x85\\xA45678Z" + kSuffix + "."},
-        {"'1\u034F\uFE0F" + kSuffix, "'1\\xCD\\x8F\\xEF\\xB8\\x8F" + kSuffix + "."},
-        {"'\xC2\x9F" + kSuffix, "'\\xC2\\x9F" + kSuffix + "."},  // a C1 control
-        {"'\xFF\xC3" + kSuffix, "'\\xFF\\xC3" + kSuffix + "."},  // not UTF-8
-        // The quote runs from the first apostrophe to the last; a lone one quotes nothing.
-        {"'it's" + kSuffix, "'it's" + kSuffix + "."},
-        {"it's", "it's."},
-        {"it's \xD7\xA9", Isolated("it's \xD7\xA9") + "."},
+        {"1\n2\r\t\x7F\u2028\u2029", "1\\x0A2\\r\\t\\x7F\\xE2\\x80\\xA8\\xE2\\x80\\xA9"},
+        {"1\0002"s, "1\\x002"},
+        {"1234\u31645678Z", "1234\\xE3\\x85\\xA45678Z"},
+        {"1\u034F\uFE0F", "1\\xCD\\x8F\\xEF\\xB8\\x8F"},
+        {"\xC2\x9F", "\\xC2\\x9F"},  // a C1 control
+        {"\xFF\xC3", "\\xFF\\xC3"},  // not UTF-8
+        // Apostrophes in the input are part of it, wherever they stand.
+        {"it's", "it's"},
+        {"'", "'"},
+        {"x' \u202E", Isolated("x' \\xE2\\x80\\xAE")},
         // Up to 80 bytes are shown whole; beyond, the first 64 and the count of the rest.
-        {"'" + std::string(80, '7') + kSuffix, "'" + std::string(80, '7') + kSuffix + "."},
-        {"'" + std::string(40, '1') + std::string(41, '2') + kSuffix,
-         "'" + std::string(40, '1') + std::string(24, '2') + "...(+17 bytes)" + kSuffix + "."},
+        {std::string(80, '7'), std::string(80, '7')},
+        {std::string(40, '1') + std::string(41, '2'),
+         std::string(40, '1') + std::string(24, '2') + "...(+17 bytes)"},
         // Cut between characters, never inside one.
-        {"'" + Repeated(100, "\u20AC") + kSuffix,
-         "'" + Repeated(21, "\u20AC") + "...(+237 bytes)" + kSuffix + "."},
-        {"'" + std::string(1900, '\n') + kSuffix,
-         "'" + Repeated(64, "\\x0A") + "...(+1836 bytes)" + kSuffix + "."},
-        // A message that quotes nothing is shortened the same way.
-        {std::string(100, 'w'), std::string(64, 'w') + "...(+36 bytes)."},
+        {Repeated(100, "\u20AC"), Repeated(21, "\u20AC") + "...(+237 bytes)"},
+        {std::string(1900, '\n'), Repeated(64, "\\x0A") + "...(+1836 bytes)"},
+
     }));
 
 // The box and the companion's messages show a text alike.
@@ -121,13 +132,13 @@ TEST_P(ErrorBoxQuotes, AsTheCompanionDoes) {
     ASSERT_EQ(message.rfind(companionPrefix, 0), 0u) << message;
     ASSERT_EQ(message.back(), '\n');
 
-    std::string boxMessage;
+    std::string boxText;
     try {
-        checkletter::TextToInteger(text);
+        (void)checkletter::TextToInteger(text);
     } catch (const checkletter::EConvertError& error) {
-        boxMessage = error.Message();
+        boxText = ErrorBoxText(error.Message(), error.Text());
     }
-    EXPECT_EQ(ErrorBoxText(boxMessage) + "\n",
+    EXPECT_EQ(boxText + "\n",
               message.substr(companionPrefix.size(), message.size() - companionPrefix.size() - 1) +
                   ".\n");
 }
@@ -143,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(InvalidTexts, ErrorBoxQuotes,
 TEST(ErrorBoxText, KeepsTheSentenceReadingLeftToRightWhateverTheInput) {
     for (const std::string input :
          {"\u202E12a", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12", "12 \xD8\xA7\xD9\xA1", "\u2067ab"}) {
-        const QString shown = ToQString(ErrorBoxText("'" + input + kSuffix));
+        const QString shown = ToQString(BoxTextFor(input));
         QTextLayout layout(shown);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -156,6 +167,21 @@ TEST(ErrorBoxText, KeepsTheSentenceReadingLeftToRightWhateverTheInput) {
             previous = x;
         }
     }
+}
+
+// Only the text the error names is the user's, whatever apostrophes stand around it.
+TEST(ErrorBoxText, ShowsAsInputOnlyTheTextTheErrorQuotes) {
+    const checkletter::Exception error("can't read '", "\u202E1", "': it's locked");
+    EXPECT_EQ(ErrorBoxText(error.Message(), error.Quoted()),
+              "can't read '" + Isolated("\\xE2\\x80\\xAE1") + "': it's locked.");
+}
+
+TEST(ErrorBox, ShowsTheTextOfAConversionErrorRaisedByAnEventHandler) {
+    const auto seen = ErrorBoxWatcher().Run([] {
+        EXPECT_FALSE(Application->Dispatch([] { (void)checkletter::TextToInteger("\u202E12a"); }));
+    });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].text.toStdString(), "'" + Isolated("\\xE2\\x80\\xAE12a") + kSuffix + ".");
 }
 
 TEST(ErrorBox, IsAModalStopBoxWithOneOkButtonAndTheApplicationTitle) {
@@ -184,7 +210,8 @@ TEST(ErrorBox, IsAnAlertThatScreenReadersReadMessageFirst) {
 // Whatever the message, the whole box and its OK button stay on the screen.
 struct HugeCase {
     std::string name;
-    std::string message;
+    std::string text;
+    bool quoted = true;  // the user's text in a conversion error, or a message of its own
 };
 
 void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
@@ -192,9 +219,13 @@ void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
 class HugeMessage : public testing::TestWithParam<HugeCase> {};
 
 TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
-    const std::string message = GetParam().message;
-    const auto seen = ErrorBoxWatcher().Run(
-        [&] { EXPECT_FALSE(Application->Dispatch([&] { throw std::runtime_error(message); })); });
+    const HugeCase& c = GetParam();
+    const auto seen = ErrorBoxWatcher().Run([&] {
+        EXPECT_FALSE(Application->Dispatch([&] {
+            if (c.quoted) throw checkletter::EConvertError("'", c.text, kSuffix);
+            throw std::runtime_error(c.text);
+        }));
+    });
     ASSERT_EQ(seen.size(), 1);
     // The toolkit's box, given a text it cannot wrap on a screen up to 1024 pixels wide,
     // takes the screen's whole width for itself, and its frame juts out by a few pixels.
@@ -206,17 +237,18 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
               text::kMaxQuotedSize + kSuffix.size() + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, HugeMessage,
-    testing::ValuesIn(std::vector<HugeCase>{
-        {"FiveMegabytesOfDigits", "'" + std::string(5'000'000, '9') + kSuffix},
-        {"ThreeHundredDigits", "'" + std::string(300, '1') + kSuffix},
-        {"NineteenHundredLineBreaks", "'12" + std::string(1900, '\n') + kSuffix},
-        {"EightyWideCharacters", "'" + Repeated(80, "\u5B57") + kSuffix},
-        {"EightyControlCharacters", "'" + std::string(80, '\x01') + kSuffix},  // all escaped
-        {"UnquotedText", std::string(100'000, 'W')},
-    }),
-    [](const testing::TestParamInfo<HugeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Messages, HugeMessage,
+                         testing::ValuesIn(std::vector<HugeCase>{
+                             {"FiveMegabytesOfDigits", std::string(5'000'000, '9')},
+                             {"ThreeHundredDigits", std::string(300, '1')},
+                             {"NineteenHundredLineBreaks", "12" + std::string(1900, '\n')},
+                             {"EightyWideCharacters", Repeated(80, "\u5B57")},
+                             {"EightyControlCharacters", std::string(80, '\x01')},  // all escaped
+                             {"UnquotedText", std::string(100'000, 'W'), false},
+                         }),
+                         [](const testing::TestParamInfo<HugeCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(Dispatch, ReportsWhetherTheHandlerFinished) {
     EXPECT_TRUE(Application->Dispatch([] {}));

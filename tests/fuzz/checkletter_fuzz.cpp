@@ -23,10 +23,11 @@ void CheckNumber(std::string_view text) {
         return;
     }
     try {
-        checkletter::ComputeLetter(text);
+        (void)checkletter::ComputeLetter(text);
         __builtin_trap();
     } catch (const checkletter::EConvertError& error) {
-        if (error.Message() != "'" + std::string(text) + "' is not a valid integer value")
+        if (error.Message() != "'" + std::string(text) + "' is not a valid integer value" ||
+            error.Text() != text)
             __builtin_trap();
     }
 }
@@ -34,8 +35,8 @@ void CheckNumber(std::string_view text) {
 void CheckWholeId(std::string_view text) {
     const model::IdAnswer expected = model::ReferenceCheckId(text);
     const checkletter::IdCheck check = checkletter::CheckId(text);
-    if (checkletter::VerdictName(check.verdict) != expected.verdict ||
-        checkletter::KindName(check.kind) != expected.kind ||
+    if (checkletter::VerdictName(check.Verdict()) != expected.verdict ||
+        checkletter::KindName(check.Kind()) != expected.kind ||
         check.Accepted() != expected.accepted ||
         check.Compact() != (expected.compact.size() == 9 ? expected.compact : "") ||
         checkletter::NormalizeId(text) != expected.compact ||

@@ -3,7 +3,7 @@
 # and builds a small project outside the tree against it, once through its CMake package
 # and once through pkg-config; checks that the archive is plain position-independent code,
 # which g++ and clang++ both link into a shared library; and builds the same project with
-# the source tree taken in by add_subdirectory.
+# the whole source tree taken in by add_subdirectory, then with the library's folder alone.
 # Usage: check_library.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -14,8 +14,11 @@ trap 'rm -rf "$work"' EXIT
 
 ok() { echo "ok - $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 expected="Z
-'12a' is not a valid integer value"
+'12a' is not a valid integer value
+12a
+$version"
 
 cmake --install "$build" --prefix "$work/prefix" --component development >/dev/null
 
@@ -56,13 +59,35 @@ for compiler in g++ clang++; do
   ok "$compiler links libcheckletter.a into a shared library"
 done
 
+# What another project's build and install hold of ours: the library's files alone.
+library_only() {
+  local tree=$1 prefix=$2
+  for program in letra-dni letra-dni-cli; do
+    [ -z "$(find "$tree" -name "$program" -type f)" ] || fail "$program is built inside another project"
+  done
+  for own in tests bench; do
+    [ ! -e "$tree/letra-dni/$own" ] || fail "letra-dni's $own are configured inside another project"
+  done
+  cmake --install "$tree" --prefix "$prefix" >/dev/null
+  others=$(cd "$prefix" && find . -type f | grep -Ev '^\./(include/checkletter/[A-Za-z]+\.h|lib/([^/]+/)?(libcheckletter\.a|cmake/checkletter/[A-Za-z-]+\.cmake|pkgconfig/checkletter\.pc))$' || true)
+  [ -z "$others" ] || fail "another project's install holds more than the library: $others"
+}
+
+# The whole tree, as part of the other project's own build and install. Qt may be missing
+# there: nothing looks for it.
 env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/subdirectory-build" -G Ninja \
-  -DLETRA_DNI_SOURCE="$source" -DLETRA_DNI_GUI=OFF >/dev/null
-cmake --build "$work/subdirectory-build" --target consumer >/dev/null
+  -DLETRA_DNI_SOURCE="$source" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON --no-warn-unused-cli >/dev/null ||
+  fail "the source tree taken in with add_subdirectory does not configure without Qt"
+cmake --build "$work/subdirectory-build" >/dev/null
 output=$("$work/subdirectory-build/consumer") || fail "the add_subdirectory consumer failed"
 [ "$output" = "$expected" ] || fail "the add_subdirectory consumer printed: $output"
-for own in tests bench; do
-  [ ! -e "$work/subdirectory-build/letra-dni/$own" ] ||
-    fail "letra-dni's $own are configured inside another project"
-done
-ok "add_subdirectory gives checkletter::checkletter, without letra-dni's tests and benchmarks"
+library_only "$work/subdirectory-build" "$work/subdirectory-prefix"
+ok "add_subdirectory(letra-dni) builds and installs checkletter::checkletter alone, without Qt"
+
+env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/folder-build" -G Ninja \
+  -DCHECKLETTER_SOURCE="$source/checkletter" >/dev/null
+cmake --build "$work/folder-build" >/dev/null
+output=$("$work/folder-build/consumer") || fail "the add_subdirectory(checkletter) consumer failed"
+[ "$output" = "$expected" ] || fail "the add_subdirectory(checkletter) consumer printed: $output"
+library_only "$work/folder-build" "$work/folder-prefix"
+ok "add_subdirectory(letra-dni/checkletter) builds and installs checkletter::checkletter"

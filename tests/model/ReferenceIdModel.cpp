@@ -27,8 +27,8 @@ std::string EntityAccepted(char key, const std::string& digits) {
         total += position % 2 == 1 ? DigitSum(2 * digit) : digit;
     }
     const int control = (10 - total % 10) % 10;
-    const std::string digit(1, static_cast<char>('0' + control));
-    const std::string letter(1, "JABCDEFGHI"[control]);
+    std::string digit(1, static_cast<char>('0' + control));
+    std::string letter(1, "JABCDEFGHI"[control]);
     const std::string keyText(1, key);
     if (std::regex_match(keyText, kLetterOnly)) return letter;
     if (std::regex_match(keyText, kDigitOnly)) return digit;

@@ -1,4 +1,4 @@
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>

@@ -230,7 +230,8 @@ TEST_F(MainWindow, AThousandInvalidEntriesInARowEachGetTheirBox) {
     Type("12a");
     int boxes = 0;
     for (int i = 0; i < 1000; ++i) {
-        boxes += ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); }).size();
+        boxes += static_cast<int>(
+            ErrorBoxWatcher().Run([] { QTest::keyClick(Field(), Qt::Key_Return); }).size());
     }
     EXPECT_EQ(boxes, 1000);
     EXPECT_EQ(Result(), "Letra:  Z");

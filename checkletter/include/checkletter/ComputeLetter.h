@@ -9,10 +9,10 @@ namespace checkletter {
 inline constexpr std::string_view CheckLetterTable = "TRWAGMYFPDXBNJZSQVHLCKE";
 
 // The letter for a number. Every negative number gives the table's first letter.
-char LetterForNumber(std::int32_t number) noexcept;
+[[nodiscard]] char LetterForNumber(std::int32_t number) noexcept;
 
 // The letter for a typed number text; throws EConvertError when the text is not an integer.
-char ComputeLetter(std::string_view text);
+[[nodiscard]] char ComputeLetter(std::string_view text);
 
 // As ComputeLetter, but returns false instead of throwing, leaving `letter` alone.
 [[nodiscard]] bool TryComputeLetter(std::string_view text, char& letter) noexcept;

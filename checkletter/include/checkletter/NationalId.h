@@ -16,7 +16,7 @@ enum class IdKind : std::uint8_t { None, Dni, Nie, NifK, NifL, NifM, Cif };
 // "valid", "wrong-check", "bad-length", "bad-format"; and "DNI", "NIE", "NIF-K", "NIF-L",
 // "NIF-M", "CIF", and "-" for None. Known at compile time, so that users can size buffers
 // for them.
-constexpr std::string_view VerdictName(IdVerdict verdict) noexcept {
+[[nodiscard]] constexpr std::string_view VerdictName(IdVerdict verdict) noexcept {
     switch (verdict) {
         case IdVerdict::Valid:
             return "valid";
@@ -30,7 +30,7 @@ constexpr std::string_view VerdictName(IdVerdict verdict) noexcept {
     return "bad-format";
 }
 
-constexpr std::string_view KindName(IdKind kind) noexcept {
+[[nodiscard]] constexpr std::string_view KindName(IdKind kind) noexcept {
     switch (kind) {
         case IdKind::Dni:
             return "DNI";
@@ -58,18 +58,20 @@ constexpr std::string_view KindName(IdKind kind) noexcept {
 // freely; the views it returns live as long as the object.
 class IdCheck {
 public:
-    IdVerdict verdict = IdVerdict::BadFormat;
-    IdKind kind = IdKind::None;  // None for BadLength and BadFormat
-
+    [[nodiscard]] IdVerdict Verdict() const noexcept { return verdict_; }
+    // None for BadLength and BadFormat.
+    [[nodiscard]] IdKind Kind() const noexcept { return kind_; }
     // The compact form when it is 9 bytes long (whatever the verdict), else empty.
-    std::string_view Compact() const noexcept { return {compact_, compactSize_}; }
+    [[nodiscard]] std::string_view Compact() const noexcept { return {compact_, compactSize_}; }
     // The accepted check characters, e.g. "Z", or "4D" for an entity that takes either (the
     // digit first); empty for BadLength and BadFormat.
-    std::string_view Accepted() const noexcept { return {accepted_, acceptedSize_}; }
+    [[nodiscard]] std::string_view Accepted() const noexcept { return {accepted_, acceptedSize_}; }
 
 private:
     friend IdCheck CheckId(std::string_view text) noexcept;
 
+    IdVerdict verdict_ = IdVerdict::BadFormat;
+    IdKind kind_ = IdKind::None;
     // The sizes are size_t, not bytes, so that the object outgrows two registers: it is then
     // built in the caller's memory rather than packed into registers byte by byte on return,
     // which took 15 ns a check (BM_CheckId_vs_Plain_CompactDni in `make bench`).

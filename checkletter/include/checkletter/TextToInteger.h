@@ -22,11 +22,12 @@ namespace checkletter {
 // text is not in the grammar. Never throws.
 [[nodiscard]] bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept;
 
-// Returns the value, or throws EConvertError with InvalidIntegerMessage(text).
-std::int32_t TextToInteger(std::string_view text);
+// Returns the value, or throws EConvertError with InvalidIntegerMessage(text), quoting the
+// text.
+[[nodiscard]] std::int32_t TextToInteger(std::string_view text);
 
 // "'<text>' is not a valid integer value", the text inserted verbatim, never interpreted.
-std::string InvalidIntegerMessage(std::string_view text);
+[[nodiscard]] std::string InvalidIntegerMessage(std::string_view text);
 
 // What stands before and after the text in that message, for callers that write the
 // message piece by piece.

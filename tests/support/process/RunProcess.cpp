@@ -1,4 +1,4 @@
-#include "support/RunProcess.h"
+#include "support/process/RunProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -45,6 +45,7 @@ pid_t WaitForChild(pid_t pid, int& status, rusage& usage) {
 template <class StartChild>
 void ChildProcess::Start(const std::vector<std::string>& argv, StartChild startChild) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
