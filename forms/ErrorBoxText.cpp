@@ -24,4 +24,6 @@ std::string ErrorBoxText(std::string_view message) {
     return text;
 }
 
+std::string ErrorBoxTitle(std::string_view applicationTitle) { return Shown(applicationTitle); }
+
 }  // namespace forms

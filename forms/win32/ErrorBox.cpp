@@ -11,7 +11,8 @@ namespace forms {
 // of the program until it is closed.
 void ShowErrorBox(std::string_view caption, std::string_view message) {
     const HWND owner = GetActiveWindow();
-    MessageBoxW(owner, ToUtf16(ErrorBoxText(message)).c_str(), ToUtf16(caption).c_str(),
+    MessageBoxW(owner, ToUtf16(ErrorBoxText(message)).c_str(),
+                ToUtf16(ErrorBoxTitle(caption)).c_str(),
                 MB_ICONSTOP | MB_OK | (owner ? 0 : MB_TASKMODAL));
 }
 

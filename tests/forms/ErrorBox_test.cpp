@@ -61,6 +61,27 @@ INSTANTIATE_TEST_SUITE_P(Periods, ErrorBoxTextFor,
                              {"'x'", "'x'"},
                          }));
 
+class ErrorBoxTitleFor : public testing::TestWithParam<TextCase> {};
+
+// The title comes from a file name, which may hold any character but "/".
+TEST_P(ErrorBoxTitleFor, IsTheApplicationTitleMadeHarmless) {
+    EXPECT_EQ(ErrorBoxTitle(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ErrorBoxTitleFor,
+                         testing::ValuesIn(std::vector<TextCase>{
+                             {"Letra", "Letra"},
+                             {"", ""},
+                             {"\u00D1and\u00FA", "\u00D1and\u00FA"},
+                             {"Mi programa", "Mi programa"},
+                             {"A\x1B[2j", "A\\x1B[2j"},
+                             {"Tab\tname", "Tab\\tname"},
+                             {"Line\nfeed", "Line\\x0Afeed"},
+                             {"X\u202Eine", Isolated("X\\xE2\\x80\\xAEine")},
+                             {"A\\b", "A\\b"},
+                             {std::string(100, 'a'), std::string(64, 'a') + "...(+36 bytes)"},
+                         }));
+
 const std::string kSuffix = "' is not a valid integer value";
 
 INSTANTIATE_TEST_SUITE_P(

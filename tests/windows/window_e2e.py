@@ -269,7 +269,7 @@ def main_window_session():
 
 
 # (file name, the title its error box shows): the name up to its first ".", all but the
-# first character lowered by the system's rules.
+# first character lowered by the system's rules, shown as untrusted text is.
 NAMES = [
     ("LETRA.DNI.EXE", "Letra"),
     ("ÑANDÚ.exe", "Ñandú"),
@@ -280,6 +280,7 @@ NAMES = [
     ("😀APP.exe", "😀app"),
     (".hidden.exe", ""),
     ("Mi.Programa.v2.exe", "Mi"),
+    ("X\u202eINE.exe", "\u2068X\\xE2\\x80\\xAEine\u2069"),
 ]
 
 
