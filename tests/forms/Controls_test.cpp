@@ -95,6 +95,29 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     EXPECT_EQ(form_.edit->Text(), "bc");
 }
 
+// A key the handler changed keeps its modifiers: a Ctrl chord types nothing, as in the
+// toolkit's line edit, even where the platform gives it a letter (Ctrl+C as "c").
+TEST_F(Controls, AKeyChangedByTheHandlerKeepsItsModifiers) {
+    onKey_ = [](char32_t& key) {
+        if (key >= U'a' && key <= U'z') key -= U'a' - U'A';
+    };
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        std::string typed;
+    } cases[] = {
+        {Qt::NoModifier, "C"},
+        {Qt::ShiftModifier, "C"},
+        {Qt::ControlModifier, ""},
+        {Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::ControlModifier | Qt::AltModifier, "C"},  // AltGr on Windows
+    };
+    for (const auto& [modifiers, typed] : cases) {
+        Field()->clear();
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_C, QStringLiteral("c"), modifiers);
+        EXPECT_EQ(form_.edit->Text(), typed) << "modifiers " << modifiers.toInt();
+    }
+}
+
 // Ctrl+V types character 22 before it pastes, as on the platform the window comes from.
 TEST_F(Controls, APasteShortcutReachesOnKeyPressWhichMaySwallowIt) {
     QApplication::clipboard()->setText("12");
