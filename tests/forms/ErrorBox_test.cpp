@@ -202,7 +202,8 @@ TEST(ErrorBox, IsAnAlertThatScreenReadersReadMessageFirst) {
     EXPECT_TRUE(seen[0].messageBeforeButton);
 }
 
-// Whatever the message, the whole box and its OK button stay on the screen.
+// Whatever the message, the whole box and its OK button stay on the screen, and every word
+// of the message can be read there.
 struct HugeCase {
     std::string name;
     std::string message;
@@ -217,13 +218,13 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
     const auto seen = ErrorBoxWatcher().Run(
         [&] { EXPECT_FALSE(Application->Dispatch([&] { throw std::runtime_error(message); })); });
     ASSERT_EQ(seen.size(), 1);
-    // The toolkit's box, given a text it cannot wrap on a screen up to 1024 pixels wide,
-    // takes the screen's whole width for itself, and its frame juts out by a few pixels.
-    EXPECT_LE(seen[0].clientSize.width(), seen[0].screen.width())
-        << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height();
-    EXPECT_LE(seen[0].geometry.height(), seen[0].screen.height());
+    EXPECT_TRUE(seen[0].screen.contains(seen[0].geometry))
+        << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height() << " on "
+        << seen[0].screen.width() << "x" << seen[0].screen.height();
     EXPECT_TRUE(seen[0].geometry.contains(seen[0].okButton));
-    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size()),
+    EXPECT_TRUE(seen[0].messageReadable) << seen[0].text.toStdString();
+    // The box may break a line anywhere: what it holds, line ends aside, is bounded.
+    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size() - seen[0].text.count(QLatin1Char('\n'))),
               text::kMaxQuotedSize + kSuffix.size() + 2);
 }
 
@@ -236,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"EightyWideCharacters", "'" + Repeated(80, "\u5B57") + kSuffix},
         {"EightyControlCharacters", "'" + std::string(80, '\x01') + kSuffix},  // all escaped
         {"UnquotedText", std::string(100'000, 'W')},
+        {"EightyWideLetters", "'" + std::string(80, 'W') + kSuffix},
+        {"EightyDigits", "'" + std::string(80, '1') + kSuffix},
+        {"TwentyZeroWidthSpaces", "'" + Repeated(20, "\u200B") + kSuffix},  // escaped
+        {"EightyLettersBetweenWords", "'12 " + std::string(80, 'W') + " 34" + kSuffix},
     }),
     [](const testing::TestParamInfo<HugeCase>& info) { return info.param.name; });
 
