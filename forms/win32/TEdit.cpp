@@ -74,7 +74,10 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_CHAR) {
         return Guarded([&] { return TypedCharacter(edit, handle, wParam, lParam); });
     }
-    if (message == WM_PASTE) {
+    // Shift+Insert pastes without a WM_PASTE in some versions of the control.
+    const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT &&
+                             GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    if (message == WM_PASTE || shiftInsert) {
         return Guarded([handle] {
             PasteFirstLine(handle);
             return LRESULT{0};

@@ -16,9 +16,21 @@
 namespace forms {
 namespace {
 
-// The ways the control hears of a paste: the message itself, and Ctrl+V's character, which
-// the control turns into that message.
-enum class Way { PasteMessage, ControlV };
+// The ways the control hears of a paste: the message itself, Ctrl+V's character, which the
+// control turns into that message, and Shift+Insert, which it may paste by itself.
+enum class Way { PasteMessage, ControlV, ShiftInsert };
+
+// Holds Shift down, as this thread's keyboard state, while the key is sent.
+void PressShiftInsert(HWND field) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(field, WM_KEYDOWN, VK_INSERT, 0);
+    SendMessageW(field, WM_KEYUP, VK_INSERT, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
 
 void PutOnClipboard(HWND owner, const std::string& utf8) {
     const std::wstring wide = ToUtf16(utf8);
@@ -52,14 +64,17 @@ TEST_P(Paste, KeepsTheFirstLineOnly) {
     PutOnClipboard(Field(), paste.pasted);
     if (way == Way::PasteMessage) {
         SendMessageW(Field(), WM_PASTE, 0, 0);
-    } else {
+    } else if (way == Way::ControlV) {
         SendMessageW(Field(), WM_CHAR, 0x16, 0);
+    } else {
+        PressShiftInsert(Field());
     }
     EXPECT_EQ(edit_->Text(), paste.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Paste,
-                         testing::Combine(testing::Values(Way::PasteMessage, Way::ControlV),
+                         testing::Combine(testing::Values(Way::PasteMessage, Way::ControlV,
+                                                          Way::ShiftInsert),
                                           testing::ValuesIn(text::PastedLineCases())));
 
 // The paste replaces the selection, is cut at the field's limit, and Undo takes it back.
