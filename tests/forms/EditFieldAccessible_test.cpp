@@ -184,6 +184,10 @@ TEST_F(FieldInterface, GivesAndTakesTheTextAsItsValue) {
     Interface()->setText(QAccessible::Value, QStringLiteral("99"));
     EXPECT_EQ(Edit()->text(), QStringLiteral("99"));
     EXPECT_EQ(Interface()->text(QAccessible::Value), QStringLiteral("99"));
+    // Counted in the text's own units, not in bytes.
+    Edit()->setText(QString::fromUtf8("\u00D1and\u00FA 12"));
+    EXPECT_EQ(Text()->characterCount(), 8);
+    EXPECT_EQ(Text()->text(0, 5), QString::fromUtf8("\u00D1and\u00FA"));
 }
 
 TEST_F(FieldInterface, TellsWhetherItCanBeEdited) {
