@@ -45,13 +45,15 @@ protected:
         setFixedWidth(boxWidth);
         layout()->activate();
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        // The label rounds each line's width up to the next pixel.
-        const int lineWidth = label->contentsRect().width() - 1;
-        const QStringList anywhere = LinesWithin(label->text(), label->font(), lineWidth,
-                                                 QTextOption::WrapAtWordBoundaryOrAnywhere);
-        if (anywhere !=
-            LinesWithin(label->text(), label->font(), lineWidth, QTextOption::WordWrap)) {
-            label->setText(anywhere.join(QLatin1Char('\n')));
+        const int lineWidth = label->contentsRect().width();
+        const auto lines = [label](int width, QTextOption::WrapMode wrap) {
+            return LinesWithin(label->text(), label->font(), width, wrap);
+        };
+        if (lines(lineWidth, QTextOption::WrapAtWordBoundaryOrAnywhere) !=
+            lines(lineWidth, QTextOption::WordWrap)) {
+            // A pixel to spare: the label rounds each line's width up.
+            label->setText(lines(lineWidth - 1, QTextOption::WrapAtWordBoundaryOrAnywhere)
+                               .join(QLatin1Char('\n')));
         }
         setFixedSize(boxWidth, layout()->totalHeightForWidth(boxWidth));
     }

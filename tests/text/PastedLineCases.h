@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +12,16 @@ struct PastedLineCase {
     std::string kept;
 };
 
+// Every byte outside printable ASCII as \xHH, so that a test's name holds no line break.
 inline void PrintTo(const PastedLineCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.pasted);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const unsigned char byte : c.pasted) {
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            *os << static_cast<char>(byte);
+        } else {
+            *os << "\\x" << kHex[byte >> 4] << kHex[byte & 0xF];
+        }
+    }
 }
 
 inline const std::vector<PastedLineCase>& PastedLineCases() {
