@@ -23,4 +23,6 @@ std::string ErrorBoxText(std::string_view message, std::string_view quoted) {
     return text;
 }
 
+std::string ErrorBoxTitle(std::string_view applicationTitle) { return Shown(applicationTitle); }
+
 }  // namespace forms

@@ -12,4 +12,9 @@ namespace forms {
 // message that quotes nothing (`quoted` has no data) is shown whole the same way.
 std::string ErrorBoxText(std::string_view message, std::string_view quoted = {});
 
+// The error box's title for the application's title, which comes from the executable's name
+// and so is untrusted too: shown by the same rule, so that no control or directional
+// character in a file name reaches the title bar.
+std::string ErrorBoxTitle(std::string_view applicationTitle);
+
 }  // namespace forms

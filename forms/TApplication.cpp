@@ -15,9 +15,9 @@ bool TApplication::Dispatch(const std::function<void()>& handler) noexcept {
         handler();
         return true;
     } catch (const checkletter::Exception& error) {
-        ShowErrorBox(title_, ErrorBoxText(error.Message(), error.Quoted()));
+        ShowErrorBox(ErrorBoxTitle(title_), ErrorBoxText(error.Message(), error.Quoted()));
     } catch (const std::exception& error) {
-        ShowErrorBox(title_, ErrorBoxText(error.what()));
+        ShowErrorBox(ErrorBoxTitle(title_), ErrorBoxText(error.what()));
     }
     return false;
 }

@@ -10,16 +10,14 @@
 #include "forms/TEdit.h"
 #include "forms/qt/Accessible.h"
 #include "forms/qt/EditFieldAccessible.h"
+#include "text/PastedLine.h"
 
 namespace forms {
 namespace {
 
-// As the platform's single-line field takes a paste: up to the first line break or zero.
 QString FirstLine(const QString& text) {
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull();
-    });
-    return text.left(end - text.begin());
+    return text.left(static_cast<qsizetype>(
+        text::FirstPastedLineLength(text.utf16(), static_cast<std::size_t>(text.size()))));
 }
 
 }  // namespace
@@ -52,8 +50,12 @@ void EditField::keyPressEvent(QKeyEvent* event) {
 }
 
 void EditField::TakeKey(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste)) return PasteFirstLine(QClipboard::Clipboard);
-    QLineEdit::keyPressEvent(event);
+    if (!event->matches(QKeySequence::Paste)) return QLineEdit::keyPressEvent(event);
+    // Only the X11 key scheme binds Ctrl+Shift+Insert to a paste, and there the line edit
+    // pastes the primary selection with it.
+    const bool primary = event->key() == Qt::Key_Insert &&
+                         event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    PasteFirstLine(primary ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
 void EditField::mouseReleaseEvent(QMouseEvent* event) {
@@ -68,11 +70,12 @@ void EditField::dropEvent(QDropEvent* event) {
     const QString text = event->mimeData()->text();
     const QString line = FirstLine(text);
     if (line == text) return QLineEdit::dropEvent(event);
-    // Refused, so that a drag that would move the text away from its source leaves it there.
-    if (line.isEmpty()) return event->ignore();
+    // Taking part of the text is a copy: a source told of a move would delete all of it. A
+    // source that offers no copy keeps its text, refused.
+    if (line.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
     QMimeData firstLine;
     firstLine.setText(line);
-    QDropEvent changed(event->position(), event->possibleActions(), &firstLine, event->buttons(),
+    QDropEvent changed(event->position(), Qt::CopyAction, &firstLine, event->buttons(),
                        event->modifiers(), event->type());
     QLineEdit::dropEvent(&changed);
     event->setDropAction(changed.dropAction());
@@ -96,13 +99,16 @@ void EditField::PasteFirstLine(QClipboard::Mode mode) {
     if (!isReadOnly()) InsertFirstLine(QGuiApplication::clipboard()->text(mode));
 }
 
-// The line edit's own paste is an undo step of its own, where an insert joins the typing
+// The line edit's own paste is an undo step of its own, where an insert joins the editing
 // before and after it; a step of the cursor there and back marks each edge, as its paste does.
+// Removing a selection marks its own; an empty field leaves the cursor no room, but there
+// clear() changes nothing and marks one.
 void EditField::InsertFirstLine(const QString& incoming) {
     const QString line = FirstLine(incoming);
     if (line.isEmpty()) return;
     const auto markUndoStep = [this] {
-        if (hasSelectedText() || text().isEmpty()) return;
+        if (hasSelectedText()) return;
+        if (text().isEmpty()) return clear();
         const int cursor = cursorPosition();
         setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
         setCursorPosition(cursor);

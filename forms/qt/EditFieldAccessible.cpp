@@ -128,8 +128,10 @@ int EditFieldAccessible::offsetAtPoint(const QPoint& point) const {
 }
 
 void EditFieldAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    // Through the end first, so that as much of the substring as fits shows.
+    // Through the end first, so that as much of the substring as fits shows. The line edit
+    // scrolls only when it paints, so it paints there.
     Field()->setCursorPosition(endIndex);
+    Field()->repaint();
     Field()->setCursorPosition(startIndex);
 }
 

@@ -2,12 +2,12 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "forms/TApplication.h"
 #include "forms/web/Peers.h"
+#include "text/PastedLine.h"
 
 extern "C" void forms_listen_to_field(int element, forms::TEdit* edit);
 
@@ -23,9 +23,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int formsWebKeyPressed(forms::TEdit* edit, int t
 
 // How many bytes of pasted or dropped UTF-8 text its first line takes.
 extern "C" EMSCRIPTEN_KEEPALIVE int formsWebFirstLineSize(const char* text, int size) {
-    const std::string_view incoming(text, static_cast<std::size_t>(size));
     return static_cast<int>(
-        std::min(incoming.find_first_of(std::string_view("\r\n\0", 3)), incoming.size()));
+        text::FirstPastedLine(std::string_view(text, static_cast<std::size_t>(size))).size());
 }
 
 namespace forms {

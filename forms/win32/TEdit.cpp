@@ -6,9 +6,13 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <cwchar>
+#include <string>
+
 #include "forms/win32/Guarded.h"
 #include "forms/win32/Peers.h"
 #include "forms/win32/Win32Text.h"
+#include "text/PastedLine.h"
 
 namespace forms {
 namespace {
@@ -44,11 +48,40 @@ LRESULT TypedCharacter(TEdit& edit, HWND handle, WPARAM unit, LPARAM lParam) {
     return 0;
 }
 
+// The control's own paste keeps a text up to its first line feed only, carriage returns and
+// every other line break included.
+void PasteFirstLine(HWND handle) {
+    if (GetWindowLongPtrW(handle, GWL_STYLE) & ES_READONLY) return;
+    if (!OpenClipboard(handle)) return;
+    std::wstring line;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* pasted = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const std::size_t size = wcsnlen(pasted, GlobalSize(data) / sizeof(wchar_t));
+            line.assign(pasted, text::FirstPastedLineLength(pasted, size));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    // As the control's own paste: cut at its limit, and undone by its Undo.
+    if (!line.empty()) {
+        SendMessageW(handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+}
+
 LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR reference) {
     auto& edit = *reinterpret_cast<TEdit*>(reference);
     if (message == WM_CHAR) {
         return Guarded([&] { return TypedCharacter(edit, handle, wParam, lParam); });
+    }
+    // Shift+Insert pastes without a WM_PASTE in some versions of the control.
+    const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT &&
+                             GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    if (message == WM_PASTE || shiftInsert) {
+        return Guarded([handle] {
+            PasteFirstLine(handle);
+            return LRESULT{0};
+        });
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(handle, EditProcedure, 0);
     return DefSubclassProc(handle, message, wParam, lParam);
@@ -56,8 +89,8 @@ LRESULT CALLBACK EditProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-// ES_AUTOHSCROLL: one line that scrolls. The control's own paste keeps the first line and
-// cuts the text at the limit; a higher limit costs seconds per 64 K characters pasted.
+// ES_AUTOHSCROLL: one line that scrolls. A higher limit costs seconds per 64 K characters
+// pasted.
 TEdit::TEdit(TForm& owner)
     : TControl(owner, MakeControlPeer(owner, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                                       WS_EX_CLIENTEDGE)) {

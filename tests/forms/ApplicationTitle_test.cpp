@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
 #include "support/process/RunProcess.h"
@@ -86,19 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPage,
                               "ab"},
                          }));
 
-// Run by RenamedProgram below, in a renamed copy of this program: the title it took.
+// Run by RenamedProgram below, in a renamed copy of this program: the title it took, and
+// the one its error box shows.
 TEST(ThisProgram, HasTheTitleItsRunnerExpects) {
     const char* expected = std::getenv("LETRA_DNI_EXPECTED_TITLE");
-    if (!expected) GTEST_SKIP() << "only run by RenamedProgram";
+    const char* expectedInBox = std::getenv("LETRA_DNI_EXPECTED_BOX_TITLE");
+    if (!expected || !expectedInBox) GTEST_SKIP() << "only run by RenamedProgram";
     EXPECT_EQ(Application->Title(), expected);
+    const auto seen = ErrorBoxWatcher().Run(
+        [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("x"); })); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].title.toStdString(), expectedInBox);
 }
 
 struct NameCase {
     std::string fileName;
     std::string title;
+    std::string titleInBox = title;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.fileName; }
+void PrintTo(const NameCase& c, std::ostream* os) { *os << testing::PrintToString(c.fileName); }
 
 // The title comes from the name of the very file that runs, whatever bytes it holds.
 class RenamedProgram : public testing::TestWithParam<NameCase> {
@@ -117,10 +125,11 @@ TEST_P(RenamedProgram, TakesItsTitleFromItsOwnName) {
     const fs::path copy = folder_ / GetParam().fileName;
     fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
     fs::permissions(copy, fs::perms::owner_exec, fs::perm_options::add);
-    const auto result = support::RunProcess(
-        {"/usr/bin/env", "LETRA_DNI_EXPECTED_TITLE=" + GetParam().title, copy.string(),
-         "--gtest_filter=ThisProgram.HasTheTitleItsRunnerExpects"},
-        "/dev/null", (folder_ / "out").string(), (folder_ / "err").string());
+    const auto result =
+        support::RunProcess({"/usr/bin/env", "LETRA_DNI_EXPECTED_TITLE=" + GetParam().title,
+                             "LETRA_DNI_EXPECTED_BOX_TITLE=" + GetParam().titleInBox, copy.string(),
+                             "--gtest_filter=ThisProgram.HasTheTitleItsRunnerExpects"},
+                            "/dev/null", (folder_ / "out").string(), (folder_ / "err").string());
     std::ifstream report(folder_ / "out");
     const std::string reported{std::istreambuf_iterator<char>(report), {}};
     EXPECT_EQ(result.exitStatus, 0) << reported;
@@ -140,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
                              // Bytes that are no UTF-8 are read as U+FFFD, one each.
                              {"\xFF\xFELETRA", "\uFFFD\uFFFDletra"},
                              {"ABC\xC3(DEF", "Abc\uFFFD(def"},
+                             // Shown in the box as untrusted text is.
+                             {"A\x1B[2J", "A\x1B[2j", "A\\x1B[2j"},
+                             {"Tab\tName.exe", "Tab\tname", "Tab\\tname"},
+                             {"Line\nFeed.exe", "Line\nfeed", "Line\\x0Afeed"},
+                             {"X\u202EINE.exe", "X\u202Eine", "\u2068X\\xE2\\x80\\xAEine\u2069"},
                          }));
 
 }  // namespace

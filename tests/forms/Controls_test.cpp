@@ -20,6 +20,8 @@
 #include "forms/TLabel.h"
 #include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/QtText.h"
+#include "tests/text/PastedLineCases.h"
 
 namespace forms {
 namespace {
@@ -91,6 +93,29 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     };
     QTest::keyClicks(Field(), "axc");
     EXPECT_EQ(form_.edit->Text(), "bc");
+}
+
+// A key the handler changed keeps its modifiers: a Ctrl chord types nothing, as in the
+// toolkit's line edit, even where the platform gives it a letter (Ctrl+C as "c").
+TEST_F(Controls, AKeyChangedByTheHandlerKeepsItsModifiers) {
+    onKey_ = [](char32_t& key) {
+        if (key >= U'a' && key <= U'z') key -= U'a' - U'A';
+    };
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        std::string typed;
+    } cases[] = {
+        {Qt::NoModifier, "C"},
+        {Qt::ShiftModifier, "C"},
+        {Qt::ControlModifier, ""},
+        {Qt::ControlModifier | Qt::ShiftModifier, ""},
+        {Qt::ControlModifier | Qt::AltModifier, "C"},  // AltGr on Windows
+    };
+    for (const auto& [modifiers, typed] : cases) {
+        Field()->clear();
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_C, QStringLiteral("c"), modifiers);
+        EXPECT_EQ(form_.edit->Text(), typed) << "modifiers " << modifiers.toInt();
+    }
 }
 
 // Ctrl+V types character 22 before it pastes, as on the platform the window comes from.
@@ -199,7 +224,7 @@ void PrintTo(const PasteCase& c, std::ostream* os) {
         << "\" into \"" << c.before.toStdString() << '"';
 }
 
-class Paste : public Controls, public testing::WithParamInterface<std::tuple<Way, PasteCase>> {
+class PasteInto : public Controls {
 protected:
     // Sets the field's text, cursor and selection as `before` shows them.
     void Prepare(const QString& before) {
@@ -267,6 +292,8 @@ protected:
     }
 };
 
+class Paste : public PasteInto, public testing::WithParamInterface<std::tuple<Way, PasteCase>> {};
+
 // As in the platform's single-line field: a paste keeps its first line, and a zero
 // character ends it. A first line that is empty changes nothing.
 TEST_P(Paste, KeepsTheFirstLineOnly) {
@@ -293,9 +320,9 @@ const PasteCase kPasteCases[] = {
     {"ab|", "12", "ab12"},
 };
 
+const char* const kWayNames[] = {"ControlV", "ShiftInsert", "ContextMenu", "Drop", "MiddleClick"};
+
 std::string PasteTestName(const testing::TestParamInfo<Paste::ParamType>& info) {
-    static const char* const kWayNames[] = {"ControlV", "ShiftInsert", "ContextMenu", "Drop",
-                                            "MiddleClick"};
     return kWayNames[static_cast<int>(std::get<0>(info.param))] + std::string("_") +
            std::to_string(info.index);
 }
@@ -306,6 +333,82 @@ INSTANTIATE_TEST_SUITE_P(Texts, Paste,
                                                           Way::MiddleClick),
                                           testing::ValuesIn(kPasteCases)),
                          PasteTestName);
+
+class PasteLineBreak : public PasteInto,
+                       public testing::WithParamInterface<std::tuple<Way, text::PastedLineCase>> {};
+
+// Every way in ends the first line at the same characters, the ones the other backends use.
+TEST_P(PasteLineBreak, EndsTheFirstLine) {
+    const auto& [way, paste] = GetParam();
+    if (way == Way::MiddleClick && !QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no primary selection on this platform (the X run covers it)";
+    PasteBy(way, ToQString(paste.pasted));
+    EXPECT_EQ(form_.edit->Text(), paste.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PasteLineBreak,
+                         testing::Combine(testing::Values(Way::ControlV, Way::ShiftInsert,
+                                                          Way::ContextMenu, Way::Drop,
+                                                          Way::MiddleClick),
+                                          testing::ValuesIn(text::PastedLineCases())),
+                         [](const testing::TestParamInfo<PasteLineBreak::ParamType>& info) {
+                             return kWayNames[static_cast<int>(std::get<0>(info.param))] +
+                                    std::string("_") + std::to_string(info.index);
+                         });
+
+struct DropCase {
+    QString dragged;
+    Qt::DropActions offered;
+    Qt::KeyboardModifiers modifiers;  // Shift proposes a move, Control a copy
+    std::string after;
+    Qt::DropAction reported;  // IgnoreAction: refused
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.dragged.toStdString()) << " offered " << c.offered.toInt()
+        << " with modifiers " << c.modifiers.toInt();
+}
+
+class DropFromASource : public Controls, public testing::WithParamInterface<DropCase> {};
+
+// A source deletes what it dragged when told the drop was a move: a drop that takes part of
+// the text must not say so.
+TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
+    QMimeData data;
+    data.setText(GetParam().dragged);
+    const QPoint at(4, Field()->height() / 2);
+    const auto offered = GetParam().offered;
+    const auto modifiers = GetParam().modifiers;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(Field(), &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(Field(), &move);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, modifiers);
+    ASSERT_EQ(drop.proposedAction(), modifiers & Qt::ShiftModifier || !(offered & Qt::CopyAction)
+                                         ? Qt::MoveAction
+                                         : Qt::CopyAction);
+    QApplication::sendEvent(Field(), &drop);
+    EXPECT_EQ(form_.edit->Text(), GetParam().after);
+    EXPECT_EQ(drop.isAccepted(), GetParam().reported != Qt::IgnoreAction);
+    if (drop.isAccepted()) {
+        EXPECT_EQ(drop.dropAction(), GetParam().reported);
+    }
+}
+
+constexpr Qt::DropActions kCopyOrMove = Qt::CopyAction | Qt::MoveAction;
+
+INSTANTIATE_TEST_SUITE_P(Drags, DropFromASource,
+                         testing::ValuesIn(std::vector<DropCase>{
+                             {"12\n34", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+                             {"12\u202834", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+                             {"12\n34", kCopyOrMove, Qt::NoModifier, "12", Qt::CopyAction},
+                             {"12\n34", Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
+                             {"\n34", kCopyOrMove, Qt::ShiftModifier, "", Qt::IgnoreAction},
+                             // All of it taken: a move, as in the toolkit's line edit.
+                             {"1234", kCopyOrMove, Qt::ShiftModifier, "1234", Qt::MoveAction},
+                             {"1234", Qt::MoveAction, Qt::NoModifier, "1234", Qt::MoveAction},
+                             {"1234", kCopyOrMove, Qt::ControlModifier, "1234", Qt::CopyAction},
+                         }));
 
 // A paste is an undo step of its own, between the typing before and after it, as in the
 // toolkit's line edit.

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 #include <optional>
 
 #include "forms/TEdit.h"
@@ -148,6 +150,181 @@ INSTANTIATE_TEST_SUITE_P(Texts, FieldAccessibility,
                                          QString::fromUtf8("日本語"),
                                          QStringLiteral("12.345.678-Z"),
                                          QString::fromUtf8("שלום 12"), QString()));
+
+// A shown window away from the screen's origin, so that a place given in the field's own
+// coordinates cannot pass for one on the screen.
+class FieldInterface : public testing::Test {
+protected:
+    void SetUp() override {
+        form_.SetBounds(230, 170, 300, 60);
+        form_.edit->SetBounds(40, 20, 200, 24);
+        form_.Show();
+        Edit()->setText(kText);
+        ASSERT_NE(Text(), nullptr);
+        ASSERT_NE(Editable(), nullptr);
+    }
+
+    EditField* Edit() { return WidgetOf<EditField>(*form_.edit); }
+    QAccessibleInterface* Interface() { return QAccessible::queryAccessibleInterface(Edit()); }
+    QAccessibleTextInterface* Text() { return Interface()->textInterface(); }
+    QAccessibleEditableTextInterface* Editable() { return Interface()->editableTextInterface(); }
+    std::pair<int, int> Selection() {
+        std::pair<int, int> range{-1, -1};
+        Text()->selection(0, &range.first, &range.second);
+        return range;
+    }
+
+    const QString kText = QStringLiteral("12.345.678-Z");
+    OneFieldForm form_;
+};
+
+TEST_F(FieldInterface, GivesAndTakesTheTextAsItsValue) {
+    EXPECT_EQ(Interface()->text(QAccessible::Value), kText);
+    EXPECT_EQ(Text()->characterCount(), kText.size());
+    Interface()->setText(QAccessible::Value, QStringLiteral("99"));
+    EXPECT_EQ(Edit()->text(), QStringLiteral("99"));
+    EXPECT_EQ(Interface()->text(QAccessible::Value), QStringLiteral("99"));
+    // Counted in the text's own units, not in bytes.
+    Edit()->setText(QString::fromUtf8("\u00D1and\u00FA 12"));
+    EXPECT_EQ(Text()->characterCount(), 8);
+    EXPECT_EQ(Text()->text(0, 5), QString::fromUtf8("\u00D1and\u00FA"));
+}
+
+TEST_F(FieldInterface, TellsWhetherItCanBeEdited) {
+    EXPECT_TRUE(Interface()->state().editable);
+    EXPECT_FALSE(Interface()->state().readOnly);
+    EXPECT_TRUE(Interface()->state().selectableText);
+    Edit()->setReadOnly(true);
+    EXPECT_FALSE(Interface()->state().editable);
+    EXPECT_TRUE(Interface()->state().readOnly);
+}
+
+TEST_F(FieldInterface, HasNoSelectionUntilOneIsMade) {
+    Edit()->setCursorPosition(4);
+    EXPECT_EQ(Text()->selectionCount(), 0);
+    EXPECT_EQ(Selection(), std::pair(0, 0));
+    EXPECT_EQ(Text()->cursorPosition(), 4);
+    Text()->setCursorPosition(7);
+    EXPECT_EQ(Edit()->cursorPosition(), 7);
+}
+
+struct RangeCase {
+    int start, end;
+    QString selected;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "[" << c.start << ", " << c.end << ")";
+}
+
+class FieldInterfaceRange : public FieldInterface, public testing::WithParamInterface<RangeCase> {};
+
+// Ranges are given by their two ends, in either order: never a start and a length.
+TEST_P(FieldInterfaceRange, SelectsTheRangeBetweenItsEnds) {
+    const auto [start, end, selected] = GetParam();
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "addSelection" : "setSelection");
+        Edit()->deselect();
+        if (added)
+            Text()->addSelection(start, end);
+        else
+            Text()->setSelection(0, start, end);
+        EXPECT_EQ(Edit()->selectedText(), selected);
+        EXPECT_EQ(Text()->selectionCount(), 1);
+        EXPECT_EQ(Selection(), std::pair(std::min(start, end), std::max(start, end)));
+        int second[2] = {-1, -1};
+        Text()->selection(1, &second[0], &second[1]);
+        EXPECT_EQ(std::pair(second[0], second[1]), std::pair(0, 0)) << "there is one selection";
+        Text()->removeSelection(1);
+        EXPECT_EQ(Edit()->selectedText(), selected) << "there is no second selection to remove";
+        Text()->removeSelection(0);
+        EXPECT_EQ(Text()->selectionCount(), 0);
+        EXPECT_FALSE(Edit()->hasSelectedText());
+    }
+}
+
+TEST_P(FieldInterfaceRange, GivesTheTextBetweenTheEndsOnlyInOrder) {
+    const auto [start, end, selected] = GetParam();
+    EXPECT_EQ(Text()->text(start, end), start < end ? selected : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, FieldInterfaceRange,
+                         testing::ValuesIn(std::vector<RangeCase>{
+                             {0, 2, "12"},
+                             {3, 6, "345"},
+                             {7, 12, "678-Z"},
+                             {11, 12, "Z"},
+                             {6, 3, "345"},
+                             {12, 7, "678-Z"},
+                         }));
+
+struct EditCase {
+    std::string name;
+    std::function<void(QAccessibleEditableTextInterface*)> edit;
+    QString after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldInterfaceEdit : public FieldInterface, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(FieldInterfaceEdit, ChangesTheRangeBetweenItsEnds) {
+    GetParam().edit(Editable());
+    EXPECT_EQ(Edit()->text(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, FieldInterfaceEdit,
+    testing::ValuesIn(std::vector<EditCase>{
+        {"ReplaceInside", [](auto* e) { e->replaceText(3, 6, "ab"); }, "12.ab.678-Z"},
+        {"ReplaceAtTheEnd", [](auto* e) { e->replaceText(10, 12, "X"); }, "12.345.678X"},
+        {"ReplaceNothing", [](auto* e) { e->replaceText(2, 2, "+"); }, "12+.345.678-Z"},
+        {"Delete", [](auto* e) { e->deleteText(2, 7); }, "12678-Z"},
+        {"InsertAtTheStart", [](auto* e) { e->insertText(0, "-"); }, "-12.345.678-Z"},
+        {"InsertAtTheEnd", [](auto* e) { e->insertText(12, "!"); }, "12.345.678-Z!"},
+    }),
+    [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+// Each character's rectangle lies on the screen where the field draws it: inside the field,
+// left of the next one, and the point at its middle is its own offset. Past the last
+// character there is none.
+TEST_F(FieldInterface, PlacesEachCharacterOnTheScreen) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form_)));
+    const QRect field(Edit()->mapToGlobal(QPoint(0, 0)), Edit()->size());
+    ASSERT_GT(field.left(), 200) << "the window is away from the screen's origin";
+    int previousRight = field.left();
+    for (int offset = 0; offset < kText.size(); ++offset) {
+        SCOPED_TRACE(offset);
+        const QRect character = Text()->characterRect(offset);
+        EXPECT_GT(character.width(), 0);
+        EXPECT_TRUE(field.contains(character)) << character.x() << "," << character.y();
+        EXPECT_GE(character.left(), previousRight);
+        previousRight = character.right();
+        EXPECT_EQ(Text()->offsetAtPoint(character.center()), offset);
+    }
+    EXPECT_TRUE(Text()->characterRect(static_cast<int>(kText.size())).isEmpty());
+    EXPECT_TRUE(Text()->characterRect(-1).isEmpty());
+}
+
+// A reader asks for a part of a text wider than the field to be shown: its start stays in
+// view, with as much after it as fits.
+TEST_F(FieldInterface, ScrollsASubstringIntoViewFromItsStart) {
+    Edit()->setText(QString(300, QLatin1Char('7')) + QStringLiteral("12345"));
+    Edit()->setCursorPosition(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form_)));
+    Text()->scrollToSubstring(300, 305);
+    EXPECT_EQ(Edit()->cursorPosition(), 300);
+    Edit()->repaint();  // where the line edit takes up its new scroll
+    const QRect field(Edit()->mapToGlobal(QPoint(0, 0)), Edit()->size());
+    for (int offset = 300; offset < 305; ++offset)
+        EXPECT_TRUE(field.contains(Text()->characterRect(offset))) << offset;
+}
+
+TEST_F(FieldInterface, GivesTheWholeTextAsOneRunOfAttributes) {
+    int start = -1, end = -1;
+    EXPECT_EQ(Text()->attributes(5, &start, &end), QString());
+    EXPECT_EQ(std::pair(start, end), std::pair(0, static_cast<int>(kText.size())));
+}
 
 }  // namespace
 }  // namespace forms

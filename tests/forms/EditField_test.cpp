@@ -25,6 +25,7 @@ struct KeysCase {
     std::string name;
     QString typed;
     std::vector<Chord> keys;  // pressed after typing
+    QString clipboard = {};
 };
 
 void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
@@ -79,6 +80,7 @@ protected:
 // The same keys in our field and in the toolkit's plain line edit leave the same state.
 TEST_P(Differential, SameKeysLeaveTheSameStateAsInAPlainLineEdit) {
     auto* ours = WidgetOf<EditField>(*form_.edit);
+    QApplication::clipboard()->setText(GetParam().clipboard);
     QTest::keyClicks(ours, GetParam().typed);
     QTest::keyClicks(plain_, GetParam().typed);
     for (std::size_t i = 0; i < GetParam().keys.size(); ++i) {
@@ -147,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
         {"SelectAllThenType",
          "12a",
          {{Qt::Key_A, kCtrl}, {Qt::Key_4}, {Qt::Key_A, kCtrl}, {Qt::Key_Delete}}},
+        {"PasteIntoAFieldEmptiedByDeletingASelectionIsUndoneAlone",
+         "ab",
+         {{Qt::Key_A, kCtrl},
+          {Qt::Key_Delete},
+          {Qt::Key_V, kCtrl},
+          {Qt::Key_Z, kCtrl},
+          {Qt::Key_Z, kCtrl},
+          {Qt::Key_Z, kCtrl | kShift}},
+         "12"},
+        {"PasteIntoAnEmptyFieldIsUndoneAlone",
+         "a",
+         {{Qt::Key_Backspace}, {Qt::Key_V, kCtrl}, {Qt::Key_Z, kCtrl}, {Qt::Key_Z, kCtrl}},
+         "12"},
+        // In the X11 key scheme, the primary selection; elsewhere, no paste at all.
+        {"ControlShiftInsertPastesWhatALineEditPastes",
+         "ab",
+         {{Qt::Key_Insert, kCtrl | kShift}, {Qt::Key_Home}, {Qt::Key_Insert, kCtrl | kShift}},
+         "12"},
     }),
     [](const testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
 

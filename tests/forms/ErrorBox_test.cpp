@@ -80,6 +80,27 @@ TEST_P(QuotedInputFor, IsShownHarmlessInTheSentence) {
     EXPECT_EQ(BoxTextFor(GetParam().message), "'" + GetParam().shown + kSuffix + ".");
 }
 
+class ErrorBoxTitleFor : public testing::TestWithParam<TextCase> {};
+
+// The title comes from a file name, which may hold any character but "/".
+TEST_P(ErrorBoxTitleFor, IsTheApplicationTitleMadeHarmless) {
+    EXPECT_EQ(ErrorBoxTitle(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, ErrorBoxTitleFor,
+                         testing::ValuesIn(std::vector<TextCase>{
+                             {"Letra", "Letra"},
+                             {"", ""},
+                             {"\u00D1and\u00FA", "\u00D1and\u00FA"},
+                             {"Mi programa", "Mi programa"},
+                             {"A\x1B[2j", "A\\x1B[2j"},
+                             {"Tab\tname", "Tab\\tname"},
+                             {"Line\nfeed", "Line\\x0Afeed"},
+                             {"X\u202Eine", Isolated("X\\xE2\\x80\\xAEine")},
+                             {"A\\b", "A\\b"},
+                             {std::string(100, 'a'), std::string(64, 'a') + "...(+36 bytes)"},
+                         }));
+
 INSTANTIATE_TEST_SUITE_P(
     QuotedInput, QuotedInputFor,
     testing::ValuesIn(std::vector<TextCase>{
@@ -207,7 +228,8 @@ TEST(ErrorBox, IsAnAlertThatScreenReadersReadMessageFirst) {
     EXPECT_TRUE(seen[0].messageBeforeButton);
 }
 
-// Whatever the message, the whole box and its OK button stay on the screen.
+// Whatever the message, the whole box and its OK button stay on the screen, and every word
+// of the message can be read there.
 struct HugeCase {
     std::string name;
     std::string text;
@@ -227,13 +249,13 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
         }));
     });
     ASSERT_EQ(seen.size(), 1);
-    // The toolkit's box, given a text it cannot wrap on a screen up to 1024 pixels wide,
-    // takes the screen's whole width for itself, and its frame juts out by a few pixels.
-    EXPECT_LE(seen[0].clientSize.width(), seen[0].screen.width())
-        << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height();
-    EXPECT_LE(seen[0].geometry.height(), seen[0].screen.height());
+    EXPECT_TRUE(seen[0].screen.contains(seen[0].geometry))
+        << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height() << " on "
+        << seen[0].screen.width() << "x" << seen[0].screen.height();
     EXPECT_TRUE(seen[0].geometry.contains(seen[0].okButton));
-    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size()),
+    EXPECT_TRUE(seen[0].messageReadable) << seen[0].text.toStdString();
+    // The box may break a line anywhere: what it holds, line ends aside, is bounded.
+    EXPECT_LE(static_cast<std::size_t>(seen[0].text.size() - seen[0].text.count(QLatin1Char('\n'))),
               text::kMaxQuotedSize + kSuffix.size() + 2);
 }
 
@@ -245,6 +267,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, HugeMessage,
                              {"EightyWideCharacters", Repeated(80, "\u5B57")},
                              {"EightyControlCharacters", std::string(80, '\x01')},  // all escaped
                              {"UnquotedText", std::string(100'000, 'W'), false},
+                             {"EightyWideLetters", std::string(80, 'W')},
+                             {"EightyDigits", std::string(80, '1')},
+                             {"TwentyZeroWidthSpaces", Repeated(20, "\u200B")},  // escaped
+                             {"EightyLettersBetweenWords", "12 " + std::string(80, 'W') + " 34"},
                          }),
                          [](const testing::TestParamInfo<HugeCase>& info) {
                              return info.param.name;

@@ -35,7 +35,26 @@ INSTANTIATE_TEST_SUITE_P(Controls, CharacterClassesOf,
                              {0x80, true, false},
                              {0x9B, true, false},
                              {0x9F, true, false},
-                             {0xA0, false, false},
+                         }));
+
+// Any space but the plain one would pass for it: a no-break space before digits reads as
+// the leading space that a number may have.
+INSTANTIATE_TEST_SUITE_P(Spaces, CharacterClassesOf,
+                         testing::ValuesIn(std::vector<Classes>{
+                             {0x0020, false, false},
+                             {0x00A0, true, false},  // no-break space
+                             {0x00A1, false, false},
+                             {0x1680, true, false},  // ogham space mark
+                             {0x1FFF, false, false},
+                             {0x2000, true, false},  // en quad
+                             {0x2007, true, false},  // figure space
+                             {0x200A, true, false},  // hair space
+                             {0x202F, true, false},  // narrow no-break space
+                             {0x2030, false, false},
+                             {0x205E, false, false},
+                             {0x205F, true, false},  // medium mathematical space
+                             {0x3000, true, false},  // ideographic space
+                             {0x3001, false, false},
                          }));
 
 INSTANTIATE_TEST_SUITE_P(

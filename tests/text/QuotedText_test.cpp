@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Unicode, QuotedForATerminal,
                              {"\xF3\xA0\x81\xBF", "\\xF3\\xA0\\x81\\xBF"},    // U+E007F
                              {"\xEF\xBF\xBF", "\\xEF\\xBF\\xBF"},             // U+FFFF
                              {"\xEF\xB7\x90", "\\xEF\\xB7\\x90"},             // U+FDD0
+                             // Spaces that would pass for a plain one.
+                             {"\xC2\xA0"
+                              "12",
+                              "\\xC2\\xA012"},  // U+00A0
+                             {"1\xE3\x80\x80"
+                              "2",
+                              "1\\xE3\\x80\\x802"},  // U+3000
+                             {"1\xE2\x80\xAF"
+                              "2",
+                              "1\\xE2\\x80\\xAF2"},  // U+202F
                          }));
 
 // Plain ASCII is copied eight bytes at a time; any byte that needs an escape, at any
@@ -139,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},  // Japanese
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
         {"\xE3\x85\xA4", "\\xE3\\x85\\xA4"},
+        {"\xC2\xA0"
+         "12",
+         "\\xC2\\xA012"},
         // Right-to-left letters, Arabic digits and explicit marks, even escaped.
         {"\xD7\xA9\xD7\x9C 12", "\u2068\xD7\xA9\xD7\x9C 12\u2069"},
         {"\xD8\xA7", "\u2068\xD8\xA7\u2069"},

@@ -334,6 +334,8 @@ class PasteAndDrop(PageTest):
 
     def test_a_paste_keeps_its_first_line(self):
         cases = [("12\n34", "12"), ("7\rzz", "7"), ("1\r\n2", "1"), ("1\x002", "1"),
+                 ("12\x0b34", "12"), ("12\x0c34", "12"), ("12\u008534", "12"),
+                 ("12\u202834", "12"), ("12\u202934", "12"), ("1\t2", "1\t2"),
                  ("\u00d1", "\u00d1"), ("9", "9")]
         for text, kept in cases:
             with self.subTest(text=text):

@@ -1,6 +1,7 @@
 // Reads the program's windows from outside, as a screen reader or a test robot would: every
 // visible form with its controls' classes, texts, places and focus, and every message box
-// with its owner, caption, icon, texts and buttons. Prints one JSON object.
+// with its owner, caption, icon, texts (and whether they fit), frame and buttons. Prints one
+// JSON object.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ std::string Utf8(const std::wstring& text) {
 }
 
 // WM_GETTEXT reaches another process's window; GetWindowText would not read its controls.
-std::string TextOf(HWND window) {
+std::wstring WideTextOf(HWND window) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return {};
@@ -29,7 +30,31 @@ std::string TextOf(HWND window) {
     SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                         SMTO_ABORTIFHUNG, 2000, &copied);
     text.resize(copied);
-    return Utf8(text);
+    return text;
+}
+
+std::string TextOf(HWND window) { return Utf8(WideTextOf(window)); }
+
+// Whether a message box's text, broken between words as the box draws it, in the system's
+// message font at the box's resolution, fits the control that shows it.
+bool TextFits(HWND box, HWND text) {
+    RECT bounds{};
+    GetClientRect(text, &bounds);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                               GetDpiForWindow(box));
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    RECT needed{0, 0, bounds.right, 0};
+    const std::wstring shown = WideTextOf(text);
+    DrawTextW(screen, shown.c_str(), -1, &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return needed.right <= bounds.right && needed.bottom <= bounds.bottom;
 }
 
 std::string ClassOf(HWND window) {
@@ -163,9 +188,12 @@ std::string Form(HWND form) {
 
 std::string Box(HWND box) {
     const HWND owner = GetWindow(box, GW_OWNER);
+    RECT frame{};
+    GetWindowRect(box, &frame);
     std::string icon = "none";
     std::string texts = "[";
     std::string buttons = "[";
+    bool textsFit = true;
     for (HWND child : Children(box)) {
         const std::string kind = ClassOf(child);
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
@@ -173,13 +201,16 @@ std::string Box(HWND box) {
             icon = MostlyRed(child) ? "stop" : "other";
         } else if (kind == "Static") {
             texts += (texts.size() > 1 ? "," : "") + Quoted(TextOf(child));
+            textsFit = textsFit && TextFits(box, child);
         } else if (kind == "Button" && IsWindowVisible(child)) {
             buttons += (buttons.size() > 1 ? "," : "") + Quoted(TextOf(child));
         }
     }
     return "{\"title\":" + Quoted(TextOf(box)) + ",\"owner\":" + Quoted(ClassOf(owner)) +
            ",\"owner_disabled\":" + (owner && !IsWindowEnabled(owner) ? "true" : "false") +
-           ",\"icon\":" + Quoted(icon) + ",\"texts\":" + texts + "],\"buttons\":" + buttons + "]}";
+           ",\"icon\":" + Quoted(icon) + ",\"texts\":" + texts + "],\"buttons\":" + buttons +
+           "],\"texts_fit\":" + (textsFit ? "true" : "false") +
+           ",\"frame\":" + Numbers({frame.left, frame.top, frame.right, frame.bottom}) + "}";
 }
 
 BOOL CALLBACK Collect(HWND window, LPARAM windows) {

@@ -7,6 +7,8 @@ tests/windows/CMakeLists.txt).
 Usage: window_e2e.py PROGRAM.exe PROBE.exe SCREENSHOT.png [--dpi N] [--names]
 At a DPI other than 96, the layout, scaled, one lookup, the error box and the icon are
 checked. With --names, renamed copies of the program show their titles in the error box.
+With --long-texts-on WIDTHxHEIGHT (the screen's size), the box for a long text stays on the
+screen and every word of its message fits it.
 """
 import argparse
 import json
@@ -23,6 +25,7 @@ arguments.add_argument("probe")
 arguments.add_argument("screenshot")
 arguments.add_argument("--dpi", type=int, default=96)
 arguments.add_argument("--names", action="store_true")
+arguments.add_argument("--long-texts-on", metavar="WIDTHxHEIGHT")
 arguments = arguments.parse_args()
 PROGRAM, PROBE, SCREENSHOT, DPI = (arguments.program, arguments.probe, arguments.screenshot,
                                    arguments.dpi)
@@ -269,7 +272,7 @@ def main_window_session():
 
 
 # (file name, the title its error box shows): the name up to its first ".", all but the
-# first character lowered by the system's rules.
+# first character lowered by the system's rules, shown as untrusted text is.
 NAMES = [
     ("LETRA.DNI.EXE", "Letra"),
     ("ÑANDÚ.exe", "Ñandú"),
@@ -280,6 +283,7 @@ NAMES = [
     ("😀APP.exe", "😀app"),
     (".hidden.exe", ""),
     ("Mi.Programa.v2.exe", "Mi"),
+    ("X\u202eINE.exe", "\u2068X\\xE2\\x80\\xAEine\u2069"),
 ]
 
 
@@ -311,7 +315,30 @@ def scaled_session():
     close_with_alt_f4(program, f"letra-dni.exe at {DPI} dpi")
 
 
-if arguments.names:
+def long_texts_session(screen):
+    width, height = (int(side) for side in screen.split("x"))
+    program, _ = start(PROGRAM)
+    for text in ("W" * 80, "1" * 80, "12 " + "W" * 74 + " 34"):
+        replace_field(text)
+        xdotool("key", "Return")
+        state = wait_for(box_shown, f"the error box for {len(text)} characters")
+        if not box_shown(state):
+            check(False, f"{text[:6]}...: an error box appears")
+            continue
+        box = state["boxes"][0]
+        left, top, right, bottom = box["frame"]
+        check(0 <= left and 0 <= top and right <= width and bottom <= height,
+              f"{text[:6]}...: the box {box['frame']} is on the {screen} screen")
+        check(box["texts_fit"], f"{text[:6]}...: every word of the message fits the box "
+              f"({box['texts']})")
+        xdotool("key", "Return")
+        wait_for(box_gone, "the box to close")
+    close_with_alt_f4(program, f"letra-dni.exe on {screen} at {DPI} dpi")
+
+
+if arguments.long_texts_on:
+    long_texts_session(arguments.long_texts_on)
+elif arguments.names:
     renamed_sessions()
 elif DPI == 96:
     main_window_session()

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -40,6 +41,29 @@ bool MessageBeforeButton(QDialog* box, const QString& message) {
     return false;
 }
 
+// Whether every line of the label's text, broken as the label breaks it, is as wide as the
+// label at most, and all of them as high, with the label on the screen.
+bool Readable(const QLabel* label, const QRect& screen) {
+    const QRect shown = label->contentsRect();
+    QString text = label->text();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(shown.width());
+        fits = fits && line.naturalTextWidth() <= shown.width();
+        height += line.height();
+    }
+    layout.endLayout();
+    const QRect onScreen(label->mapToGlobal(shown.topLeft()), shown.size());
+    return fits && height <= shown.height() + 1 && screen.contains(onScreen);
+}
+
 }  // namespace
 
 QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>& action) {
@@ -56,6 +80,7 @@ QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>&
             record.font = label->font();
             record.textWidth = label->width();
             record.plainText = label->textFormat() == Qt::PlainText;
+            record.messageReadable = Readable(label, box->screen()->availableGeometry());
         }
         record.title = box->windowTitle();
         record.stopIcon = ShowsStopIcon(box);

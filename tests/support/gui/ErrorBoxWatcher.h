@@ -23,7 +23,9 @@ public:
         QRect okButton;  // in screen coordinates
         QFont font;      // the message's
         int textWidth = 0;
-        bool plainText = false;            // the message is never read as markup
+        bool plainText = false;  // the message is never read as markup
+        // Each line of the message, as the box draws it, fits the box, on the screen.
+        bool messageReadable = false;
         bool alertRole = false;            // for screen readers, as a standard message box
         bool messageBeforeButton = false;  // in the accessibility tree
     };
