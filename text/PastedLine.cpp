@@ -10,13 +10,15 @@ namespace {
 
 constexpr std::array<char32_t, 8> kLineBreaks = {U'\0', U'\n',     U'\v',     U'\f',
                                                  U'\r', U'\u0085', U'\u2028', U'\u2029'};
-static_assert(std::ranges::all_of(kLineBreaks, [](char32_t c) { return c < 0xD800; }),
+// std::ranges is missing from the browser build's C++ library (clang 14's libc++).
+static_assert(std::all_of(kLineBreaks.begin(), kLineBreaks.end(),
+                          [](char32_t c) { return c < 0xD800; }),
               "FirstPastedLineLength reads UTF-16 one unit at a time");
 
 }  // namespace
 
 bool EndsPastedLine(char32_t code) {
-    return std::ranges::find(kLineBreaks, code) != kLineBreaks.end();
+    return std::find(kLineBreaks.begin(), kLineBreaks.end(), code) != kLineBreaks.end();
 }
 
 std::string_view FirstPastedLine(std::string_view pasted) {

@@ -413,6 +413,9 @@ class Names(unittest.TestCase):
         ("Cálculo NIF.html", "Cálculo nif"),
         ("LETRA.DNI.html", "Letra"),
         ("index.html", "index"),
+        # The name is untrusted text, shown as such: no control or override reaches the box.
+        ("X\u202eINE.html", "\u2068X\\xE2\\x80\\xAEine\u2069"),
+        ("A\tB.html", "A\\tb"),
     ]
 
     @classmethod
