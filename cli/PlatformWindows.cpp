@@ -82,8 +82,9 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// cmd's ">>" opens the file at its end, so a write position beyond the read position
-// covers appending too.
+// As cat judges it: whether output is appended (cmd's ">>", a handle with only
+// FILE_APPEND_DATA) or written from anywhere else, every answer may land where input is
+// still to be read.
 bool InputIsOutput() {
     const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
     BY_HANDLE_FILE_INFORMATION in, out;
@@ -94,11 +95,11 @@ bool InputIsOutput() {
         in.dwVolumeSerialNumber != out.dwVolumeSerialNumber ||
         in.nFileIndexHigh != out.nFileIndexHigh || in.nFileIndexLow != out.nFileIndexLow)
         return false;
-    LARGE_INTEGER readAt, writtenAt;
+    LARGE_INTEGER readAt;
     const LARGE_INTEGER here{};
+    const ULONGLONG size = static_cast<ULONGLONG>(in.nFileSizeHigh) << 32 | in.nFileSizeLow;
     return SetFilePointerEx(input, here, &readAt, FILE_CURRENT) &&
-           SetFilePointerEx(output, here, &writtenAt, FILE_CURRENT) &&
-           readAt.QuadPart < writtenAt.QuadPart;
+           static_cast<ULONGLONG>(readAt.QuadPart) < size;
 }
 
 // A console, not merely a character device: NUL is one too.

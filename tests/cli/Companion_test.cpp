@@ -213,6 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
          "bad-length\t-\t\t-\n",
          "",
          1},
+        {"ImpossibleEntityControlIsWrongNotMalformed",
+         {"--check", "J1234567Z", "R9088886V", "j-1234567-4"},
+         "",
+         "wrong-check\tCIF\tJ1234567Z\t4D\n"
+         "wrong-check\tCIF\tR9088886V\tH\n"
+         "valid\tCIF\tJ12345674\t4D\n",
+         "",
+         1},
         {"MalformedIdsEscaped",
          {"--check", "1234\t5678Z", "1\x1B[2J", "12345678\xFF", "a\\b", std::string(200, 'a')},
          "",
@@ -553,25 +561,57 @@ INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
                          }),
                          [](const auto& info) { return info.param.name; });
 
-// Standard input and output on one file: refused where the answers would be read back as
-// input, as cat refuses; "cat f" shows what the file holds after the run.
+// Standard input and output on one file: refused, as cat refuses, whenever some input is
+// still to be read, however the output was opened; "cat f" shows what the file holds after
+// the run. A program that read its own answers back would meet the file size limit rather
+// than fill the disk.
+const std::string kInAFolderOfItsOwn = "cd \"$1\"; ulimit -f 1000; ";
+
 INSTANTIATE_TEST_SUITE_P(
     InputFileIsOutputFile, CompanionInShell,
     testing::ValuesIn(std::vector<ShellCase>{
-        {"Appended", "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s",
+        {"Appended",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "1\n2\n",
+         kMsg + "input file is output file\n", 2},
+        {"WrittenFromTheStart",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; \"$0\" <f 1<>f; s=$?; cat f; exit $s",
          "1\n2\n", kMsg + "input file is output file\n", 2},
+        {"CheckedFromTheStart",
+         kInAFolderOfItsOwn +
+             "printf '12345678z\\n' >f; \"$0\" --check <f 1<>f; s=$?; cat f; exit $s",
+         "12345678z\n", kMsg + "input file is output file\n", 2},
+        {"CompletedAppended",
+         kInAFolderOfItsOwn +
+             "printf '12345678\\n' >f; \"$0\" --complete <f >>f; s=$?; cat f; exit $s",
+         "12345678\n", kMsg + "input file is output file\n", 2},
         {"WrittenAheadOfReading",
-         "cd \"$1\"; printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
-         "exit $s",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
+                              "exit $s",
          "3\n2\n", kMsg + "input file is output file\n", 2},
         {"WrittenBehindReading",
-         "cd \"$1\"; printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
-         "exit $s",
-         "W\n2\n", "", 0},
-        {"InputNotRead", "cd \"$1\"; printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s",
-         "1\nM\n", "", 0},
-        {"AppendedToAnother", "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s",
-         "R\n", "", 0},
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
+                              "exit $s",
+         "1\n2\n", kMsg + "input file is output file\n", 2},
+        {"AppendedUnderAnotherName",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; ln f g; \"$0\" <f >>g; s=$?; cat f; exit $s",
+         "1\n", kMsg + "input file is output file\n", 2},
+        {"InputNotRead",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s", "1\nM\n",
+         "", 0},
+        {"InputAlreadyRead",
+         kInAFolderOfItsOwn +
+             "printf '1\\n' >f; { cat >/dev/null; \"$0\"; } <f >>f; s=$?; cat f; exit $s",
+         "1\n", "", 0},
+        {"EmptyFile", kInAFolderOfItsOwn + ": >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "", "", 0},
+        {"EmptiedByTheRedirection",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" <f >f; s=$?; cat f; exit $s", "", "", 0},
+        {"AppendedToAnother",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s", "R\n", "",
+         0},
+        {"AppendedToAnotherWithText",
+         kInAFolderOfItsOwn +
+             "printf '1\\n' >f; printf '2\\n' >g; \"$0\" <f >>g; s=$?; cat g; exit $s",
+         "2\nR\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
 
