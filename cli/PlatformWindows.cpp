@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -84,22 +85,25 @@ ClosedStreams OpenClosedStandardStreams() {
 
 // As cat judges it: whether output is appended (cmd's ">>", a handle with only
 // FILE_APPEND_DATA) or written from anywhere else, every answer may land where input is
-// still to be read.
+// still to be read. The file's identity and size come from queries that need no access right
+// to the file: GetFileInformationByHandle needs more, and fails on the handles that Wine
+// makes of inherited Unix descriptors.
 bool InputIsOutput() {
     const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
-    BY_HANDLE_FILE_INFORMATION in, out;
+    FILE_ID_INFO in, out;
+    FILE_STANDARD_INFO file;
     if (!IsOpen(kStandardInput) || !IsOpen(kStandardOutput) ||
-        GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &in) ||
-        !GetFileInformationByHandle(output, &out) ||
-        (in.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        in.dwVolumeSerialNumber != out.dwVolumeSerialNumber ||
-        in.nFileIndexHigh != out.nFileIndexHigh || in.nFileIndexLow != out.nFileIndexLow)
+        GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
+        !GetFileInformationByHandleEx(output, FileIdInfo, &out, sizeof out) ||
+        in.VolumeSerialNumber != out.VolumeSerialNumber ||
+        std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) != 0 ||
+        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
+        file.Directory)
         return false;
     LARGE_INTEGER readAt;
-    const LARGE_INTEGER here{};
-    const ULONGLONG size = static_cast<ULONGLONG>(in.nFileSizeHigh) << 32 | in.nFileSizeLow;
-    return SetFilePointerEx(input, here, &readAt, FILE_CURRENT) &&
-           static_cast<ULONGLONG>(readAt.QuadPart) < size;
+    return SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) &&
+           readAt.QuadPart < file.EndOfFile.QuadPart;
 }
 
 // A console, not merely a character device: NUL is one too.
