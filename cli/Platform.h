@@ -35,6 +35,14 @@ bool IsTerminal(int fd);
 // True when the locale's character set is UTF-8; else text shown to the user keeps to ASCII.
 bool CharsetIsUtf8();
 
+// Whether a Ctrl+Z (0x1A) as the very last byte of the input ends it rather than being read,
+// as Windows' C runtime reads a text file: "copy a+b c" and "copy con" end files with one.
+#ifdef _WIN32
+inline constexpr bool kFinalCtrlZEndsInput = true;
+#else
+inline constexpr bool kFinalCtrlZEndsInput = false;
+#endif
+
 struct ReadResult {
     std::size_t count;  // 0 at the end of the input
     std::error_code error;

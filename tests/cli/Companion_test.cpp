@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
          1},
         {"ZeroByteAloneIsInvalid", {}, "\0\n"s, "\n", kMsg + "line 1: '\\x00" + kNotInteger, 1},
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
+        // Windows alone ends a text file at a final Ctrl+Z.
+        {"FinalCtrlZIsALine",
+         {},
+         "1\n\x1A",
+         "R\n\n",
+         kMsg + "line 2: '\\x1A" + kNotInteger,
+         1},
     }),
     [](const auto& info) { return info.param.name; });
 

@@ -3,15 +3,21 @@
 output and standard error, byte for byte, and the same exit status, for each case below.
 It also carries its version information and a manifest, read back as Windows reads them.
 
+Standard input read from the file standard output writes to is refused alike, however
+the output was opened; and a final Ctrl+Z ends a text file on Windows alone.
+
 Runs inside a private Wine prefix.
-Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION
+Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION SAME_FILE_RUN.exe
 """
 import json
 import os
+import resource
+import shutil
 import subprocess
 import sys
+import tempfile
 
-WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION = sys.argv[1:5]
+WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION, SAME_FILE_RUN = sys.argv[1:6]
 
 # (what it shows, arguments, standard input)
 CASES = [
@@ -40,7 +46,25 @@ CASES = [
     ("a full-width NIE to complete", ["--complete", "Ｘ１２３４５６７", "X1234567"], None),
     ("Cyrillic, CJK and an emoji, as invalid numbers", ["Привет", "漢字", "😀1"], None),
     ("Cyrillic and CJK to check", ["--check", "ДНИ12345678Z", "身分12345678Z"], None),
+    ("a Ctrl+Z before the last line", [], b"1\r\n\x1a\r\n2\r\n"),
+    ("a Ctrl+Z inside the last line", [], b"1\r\n2\x1a3"),
 ]
+
+# Text files that end in a Ctrl+Z, as "copy a+b c" and "copy con" write them: on Windows
+# they are answered as the same file without it on Linux.
+ENDING_IN_CTRL_Z = [
+    ("a Ctrl+Z after the last line", [], b"12345678\r\n12a\r\n\x1a"),
+    ("a Ctrl+Z after a last line without its end", ["--check"], b"12345678z\r\nX1234567L\x1a"),
+    ("a Ctrl+Z alone", [], b"\x1a"),
+    ("two Ctrl+Z at the end", ["--complete"], b"X1234567\r\n\x1a\x1a"),
+    ("a Ctrl+Z after UTF-16LE text", [], "\ufeff5\r\n".encode("utf-16-le") + b"\x1a"),
+    ("a Ctrl+Z after a long line", [], b" " * 70000 + b"5\x1a"),
+]
+
+
+def limit_file_size():
+    """A program that read its own answers back would meet this limit, not fill the disk."""
+    resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
 
 
 def run(command, arguments, data, locale="C"):
@@ -63,6 +87,89 @@ for what, arguments, data in CASES:
                   f"  Windows: {windows[index]!r:.300}")
     if windows == linux:
         print(f"ok   {what}")
+
+def compare(what, linux, windows):
+    """Counts and prints each difference between the two systems' outcomes."""
+    global failures
+    names = ("exit status", "standard output", "standard error", "the file afterwards")
+    for name, linux_part, windows_part in zip(names, linux, windows):
+        if windows_part != linux_part:
+            failures += 1
+            print(f"FAIL {what}: {name} differs\n  Linux:   {linux_part!r:.300}\n"
+                  f"  Windows: {windows_part!r:.300}")
+    if windows == linux:
+        print(f"ok   {what}")
+
+
+for what, arguments, data in ENDING_IN_CTRL_Z:
+    compare(what, run([LINUX_CLI], arguments, data[:-1]),
+            run(["wine", WINDOWS_CLI], arguments, data, "C.UTF-8"))
+
+
+def outcome_on_one_file(command, content, other, start):
+    """Writes `content` to a file f (and `other`, if any, to g) in a folder of its own, then
+    runs `command` started by `start(command, f, g)`; returns the status, nothing for
+    standard output, standard error, and what the file written to holds afterwards."""
+    folder = tempfile.mkdtemp()
+    try:
+        path, other_path = os.path.join(folder, "f"), os.path.join(folder, "g")
+        with open(path, "wb") as file:
+            file.write(content)
+        if other is not None:
+            with open(other_path, "wb") as file:
+                file.write(other)
+        completed = start(command, path, other_path if other is not None else path)
+        with open(other_path if other is not None else path, "rb") as file:
+            return completed.returncode, b"", completed.stderr, file.read()
+    finally:
+        shutil.rmtree(folder)
+
+
+def through_python(output_mode, read_first):
+    """Standard input from the file, standard output opened on `written` in `output_mode`."""
+    def start(command, path, written):
+        with open(path, "rb") as source, open(written, output_mode) as sink:
+            if read_first:
+                source.read()
+            return subprocess.run(command, stdin=source, stdout=sink, stderr=subprocess.PIPE,
+                                  timeout=60, preexec_fn=limit_file_size,
+                                  env={**os.environ, "LC_ALL": "C"})
+    return start
+
+
+def windows_path(path):
+    """The path as Windows programs under Wine name it, on drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def through_windows_handles(how):
+    """Standard input and output on the file through Windows handles (see SameFileRun.cpp)."""
+    def start(command, path, written):
+        return subprocess.run(["wine", SAME_FILE_RUN, how, windows_path(path),
+                               windows_path(command[0])] + command[1:], stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
+                              preexec_fn=limit_file_size, env={**os.environ, "LC_ALL": "C"})
+    return start
+
+
+# (what, arguments, the file's content, how output is opened, input read first, another file)
+ONE_FILE = [
+    ("input file appended to", [], b"1\r\n2\r\n", "ab", False, None),
+    ("input file rewritten from its start", ["--check"], b"12345678z\r\n", "r+b", False, None),
+    ("input file appended to, input read to its end", [], b"1\r\n", "ab", True, None),
+    ("an empty input file appended to", ["--complete"], b"", "ab", False, None),
+    ("another non-empty file appended to", [], b"1\r\n", "ab", False, b"2\r\n"),
+]
+for what, arguments, content, mode, read_first, other in ONE_FILE:
+    linux = outcome_on_one_file([LINUX_CLI] + arguments, content, other,
+                                through_python(mode, read_first))
+    compare(what, linux, outcome_on_one_file(["wine", WINDOWS_CLI] + arguments, content, other,
+                                             through_python(mode, read_first)))
+    if other is None:
+        how = {"ab": "append-after-reading" if read_first else "append", "r+b": "rewrite"}[mode]
+        compare(f"{what}, through Windows handles ({how})", linux,
+                outcome_on_one_file([WINDOWS_CLI] + arguments, content, None,
+                                    through_windows_handles(how)))
 
 resources = json.loads(subprocess.run(["wine", RESOURCE_PROBE, WINDOWS_CLI], capture_output=True,
                                       text=True, timeout=60).stdout.strip().splitlines()[-1])
