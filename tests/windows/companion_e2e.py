@@ -11,11 +11,11 @@ Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION SAM
 """
 import json
 import os
-import resource
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION, SAME_FILE_RUN = sys.argv[1:6]
 
@@ -62,11 +62,6 @@ ENDING_IN_CTRL_Z = [
 ]
 
 
-def limit_file_size():
-    """A program that read its own answers back would meet this limit, not fill the disk."""
-    resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
-
-
 def run(command, arguments, data, locale="C"):
     completed = subprocess.run(command + arguments, input=data if data is not None else b"",
                                capture_output=True, timeout=60,
@@ -108,8 +103,9 @@ for what, arguments, data in ENDING_IN_CTRL_Z:
 
 def outcome_on_one_file(command, content, other, start):
     """Writes `content` to a file f (and `other`, if any, to g) in a folder of its own, then
-    runs `command` started by `start(command, f, g)`; returns the status, nothing for
-    standard output, standard error, and what the file written to holds afterwards."""
+    runs `command` by `start(command, f, the file written to, standard error)`; returns the
+    status, nothing for standard output, standard error, and what the file written to holds
+    afterwards."""
     folder = tempfile.mkdtemp()
     try:
         path, other_path = os.path.join(folder, "f"), os.path.join(folder, "g")
@@ -118,22 +114,35 @@ def outcome_on_one_file(command, content, other, start):
         if other is not None:
             with open(other_path, "wb") as file:
                 file.write(other)
-        completed = start(command, path, other_path if other is not None else path)
-        with open(other_path if other is not None else path, "rb") as file:
-            return completed.returncode, b"", completed.stderr, file.read()
+        written = other_path if other is not None else path
+        with open(os.path.join(folder, "errors"), "w+b") as errors:
+            status = start(command, path, written, errors)
+            errors.seek(0)
+            with open(written, "rb") as file:
+                return status, b"", errors.read(), file.read()
     finally:
         shutil.rmtree(folder)
 
 
+def watched(command, written, **streams):
+    """Runs `command` to its end, or kills it once the file it writes to passes 1 MiB: a
+    program that read its own answers back would fill the disk. Returns its status."""
+    process = subprocess.Popen(command, env={**os.environ, "LC_ALL": "C"}, **streams)
+    deadline = time.monotonic() + 60
+    while process.poll() is None:
+        if os.path.getsize(written) > 1 << 20 or time.monotonic() > deadline:
+            process.kill()
+        time.sleep(0.05)
+    return process.returncode
+
+
 def through_python(output_mode, read_first):
     """Standard input from the file, standard output opened on `written` in `output_mode`."""
-    def start(command, path, written):
+    def start(command, path, written, errors):
         with open(path, "rb") as source, open(written, output_mode) as sink:
             if read_first:
                 source.read()
-            return subprocess.run(command, stdin=source, stdout=sink, stderr=subprocess.PIPE,
-                                  timeout=60, preexec_fn=limit_file_size,
-                                  env={**os.environ, "LC_ALL": "C"})
+            return watched(command, written, stdin=source, stdout=sink, stderr=errors)
     return start
 
 
@@ -144,11 +153,10 @@ def windows_path(path):
 
 def through_windows_handles(how):
     """Standard input and output on the file through Windows handles (see SameFileRun.cpp)."""
-    def start(command, path, written):
-        return subprocess.run(["wine", SAME_FILE_RUN, how, windows_path(path),
-                               windows_path(command[0])] + command[1:], stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
-                              preexec_fn=limit_file_size, env={**os.environ, "LC_ALL": "C"})
+    def start(command, path, written, errors):
+        return watched(["wine", SAME_FILE_RUN, how, windows_path(path),
+                        windows_path(command[0])] + command[1:], written,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors)
     return start
 
 
