@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          kMsg + "option '--c' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
          2},
+        {"AmbiguousPrefixGivenAnArgument",
+         {"--c=1", "1"},
+         "",
+         "",
+         kMsg + "option '--c=1' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
+         2},
+        {"UnknownOptionGivenAnArgument",
+         {"--bogus=1"},
+         "",
+         "",
+         kMsg + "unknown option '--bogus=1'" + kTryHelp,
+         2},
         {"OptionGivenAnArgument",
          {"--comp=yes", "1"},
          "",
@@ -185,12 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ZeroByteAloneIsInvalid", {}, "\0\n"s, "\n", kMsg + "line 1: '\\x00" + kNotInteger, 1},
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
         // Windows alone ends a text file at a final Ctrl+Z.
-        {"FinalCtrlZIsALine",
-         {},
-         "1\n\x1A",
-         "R\n\n",
-         kMsg + "line 2: '\\x1A" + kNotInteger,
-         1},
+        {"FinalCtrlZIsALine", {}, "1\n\x1A", "R\n\n", kMsg + "line 2: '\\x1A" + kNotInteger, 1},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -412,6 +419,23 @@ TEST_F(Companion, HelpGoesToStandardOutput) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// --help and --version end the reading of the arguments: nothing after them is judged, not
+// even an unknown option or a mode after a text.
+TEST_F(Companion, HelpAndVersionEndTheArguments) {
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{"--help", "--bogus"}, "Usage: letra-dni-cli"},
+        {{"--check", "--he", "12a", "--complete"}, "Usage: letra-dni-cli"},
+        {{"--version", "--c"}, "letra-dni-cli (letra-dni)"},
+        {{"5", "--vers", "--check"}, "letra-dni-cli (letra-dni)"},
+    };
+    for (const auto& [args, start] : runs) {
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.out.rfind(start, 0), 0u) << testing::PrintToString(args);
+        EXPECT_EQ(outcome.err, "") << testing::PrintToString(args);
+        EXPECT_EQ(outcome.status, 0) << testing::PrintToString(args);
+    }
+}
+
 TEST_F(Companion, BinaryInputKeepsLinesAlignedAndTheTerminalSafe) {
     std::mt19937 random(42);
     std::string input;
@@ -548,6 +572,9 @@ INSTANTIATE_TEST_SUITE_P(
          "trap '' PIPE; yes 1 2>/dev/null | timeout 60 \"$0\" | head -1; exit ${PIPESTATUS[1]}",
          "R\n", kMsg + "cannot write to standard output: Broken pipe\n", 2},
         {"FullDiskForMessages", "timeout 60 \"$0\" x 2> /dev/full", "\n", "", 2},
+        // The failure to say that the output failed ends the run with its status alone.
+        {"FullDiskForBoth", "timeout 60 \"$0\" 12345678 >/dev/full 2>/dev/full", "", "", 2},
+        {"FullDiskForBothWithAMessage", "timeout 60 \"$0\" x >/dev/full 2>/dev/full", "", "", 2},
     }),
     [](const auto& info) { return info.param.name; });
 

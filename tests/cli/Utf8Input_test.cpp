@@ -239,6 +239,13 @@ INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
                               "\xFF\0"
                               "5"s,
                               "5"},
+                             // The whole mark, then a pause, then the text.
+                             {"Utf8MarkAlone", "\xEF\xBB\xBF", "5\n", "5\n"},
+                             {"LittleEndianMarkAlone", "\xFF\xFE", "5\0\n\0"s, "5\n"},
+                             {"BigEndianMarkAlone", "\xFE\xFF",
+                              "\0"
+                              "5"s,
+                              "5"},
                              {"NotAMarkAfterAll", "\xEF\xBB", "5\n",
                               "\xEF\xBB"
                               "5\n"},
