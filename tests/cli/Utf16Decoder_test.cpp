@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
          "5\0"
          "6"s,
          "5" + kReplacement},
+        {"OddLastZeroByte", true,
+         "\0"
+         "5\0"s,
+         "5" + kReplacement},
         {"HighSurrogateThenOddByte", true, "\xD8\x3D\xDE"s, kReplacement + kReplacement},
         {"Empty", false, "", ""},
     }),
