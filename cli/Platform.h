@@ -20,8 +20,9 @@ struct ClosedStreams {
 // closed: reading or writing them is then a failure. Messages have nowhere else to go.
 ClosedStreams OpenClosedStandardStreams();
 
-// True when standard input is the same regular file as standard output and output would
-// land where input is still to be read: the program would read its own answers forever.
+// True when standard input is the same regular file as standard output and some of it is
+// still to be read, however output was opened: the program could read its own answers
+// back, forever.
 bool InputIsOutput();
 
 // Points argv at the command-line arguments in UTF-8. POSIX passes them as they were
@@ -34,6 +35,14 @@ bool IsTerminal(int fd);
 // True when text shown to the user may hold UTF-8 (on POSIX, when the locale's character set
 // is UTF-8); else it keeps to ASCII.
 bool CharsetIsUtf8();
+
+// Whether a Ctrl+Z (0x1A) as the very last byte of the input ends it rather than being read,
+// as Windows' C runtime reads a text file: "copy a+b c" and "copy con" end files with one.
+#ifdef _WIN32
+inline constexpr bool kFinalCtrlZEndsInput = true;
+#else
+inline constexpr bool kFinalCtrlZEndsInput = false;
+#endif
 
 struct ReadResult {
     std::size_t count;  // 0 at the end of the input

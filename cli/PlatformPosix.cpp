@@ -35,17 +35,15 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// As cat judges it: appended output always lands after the unread input; other output
-// does when it is written further on than input is read.
+// As cat judges it: whether output is appended, written from the start or from elsewhere,
+// every answer may land where input is still to be read.
 bool InputIsOutput() {
     struct stat input, output;
     if (::fstat(kStandardInput, &input) != 0 || ::fstat(kStandardOutput, &output) != 0 ||
         !S_ISREG(input.st_mode) || input.st_dev != output.st_dev || input.st_ino != output.st_ino)
         return false;
     const off_t readAt = ::lseek(kStandardInput, 0, SEEK_CUR);
-    const bool appends = (::fcntl(kStandardOutput, F_GETFL) & O_APPEND) != 0;
-    const off_t writtenAt = appends ? output.st_size : ::lseek(kStandardOutput, 0, SEEK_CUR);
-    return readAt >= 0 && readAt < writtenAt;
+    return readAt >= 0 && readAt < input.st_size;
 }
 
 void UseUtf8Arguments(int& /*argc*/, char**& /*argv*/) {}

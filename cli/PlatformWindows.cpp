@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,23 +111,27 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// cmd's ">>" opens the file at its end, so a write position beyond the read position
-// covers appending too.
+// As cat judges it: whether output is appended (cmd's ">>", a handle with only
+// FILE_APPEND_DATA) or written from anywhere else, every answer may land where input is
+// still to be read. The file's identity and size come from queries that need no access right
+// to the file: GetFileInformationByHandle needs more, and fails on the handles that Wine
+// makes of inherited Unix descriptors.
 bool InputIsOutput() {
     const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
-    BY_HANDLE_FILE_INFORMATION in, out;
+    FILE_ID_INFO in, out;
+    FILE_STANDARD_INFO file;
     if (!IsOpen(kStandardInput) || !IsOpen(kStandardOutput) ||
-        GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &in) ||
-        !GetFileInformationByHandle(output, &out) ||
-        (in.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-        in.dwVolumeSerialNumber != out.dwVolumeSerialNumber ||
-        in.nFileIndexHigh != out.nFileIndexHigh || in.nFileIndexLow != out.nFileIndexLow)
+        GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
+        !GetFileInformationByHandleEx(output, FileIdInfo, &out, sizeof out) ||
+        in.VolumeSerialNumber != out.VolumeSerialNumber ||
+        std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) != 0 ||
+        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
+        file.Directory)
         return false;
-    LARGE_INTEGER readAt, writtenAt;
-    const LARGE_INTEGER here{};
-    return SetFilePointerEx(input, here, &readAt, FILE_CURRENT) &&
-           SetFilePointerEx(output, here, &writtenAt, FILE_CURRENT) &&
-           readAt.QuadPart < writtenAt.QuadPart;
+    LARGE_INTEGER readAt;
+    return SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) &&
+           readAt.QuadPart < file.EndOfFile.QuadPart;
 }
 
 // A console, not merely a character device: NUL is one too.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "cli/Platform.h"
 
@@ -15,6 +16,7 @@ constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view kMarks[] = {kUtf8Mark, kUtf16LittleEndianMark, kUtf16BigEndianMark};
 constexpr std::size_t kRawSize = 1 << 16;
+constexpr char kCtrlZ = '\x1A';
 
 // True when `start` is the beginning of a mark but not yet the whole of it.
 bool MayGrowIntoAMark(std::string_view start) {
@@ -37,9 +39,35 @@ std::size_t Utf8Input::Read(char* out, std::size_t room) {
     return ReadStart(out, room);
 }
 
-std::size_t Utf8Input::ReadBytes(char* out, std::size_t room) {
+std::size_t Utf8Input::ReadRaw(char* out, std::size_t room) {
     const auto [count, error] = platform::ReadSome(fd_, out, room);
     if (error) throw std::system_error(error, "cannot read standard input");
+    return count;
+}
+
+// The input's bytes, but a final Ctrl+Z when it ends the input.
+std::size_t Utf8Input::ReadBytes(char* out, std::size_t room) {
+    if (!finalCtrlZEndsInput_) return ReadRaw(out, room);
+    std::size_t count = 0;
+    if (heldByte_) {
+        const char held = *std::exchange(heldByte_, std::nullopt);
+        out[count++] = held;
+        if (held != kCtrlZ) return count;
+        // With no room after the Ctrl+Z, one byte read ahead tells whether it was the last.
+        if (room == 1) {
+            char next;
+            if (ReadRaw(&next, 1) == 0) return 0;
+            heldByte_ = next;
+            return count;
+        }
+    }
+    const std::size_t got = ReadRaw(out + count, room - count);
+    if (got == 0) return 0;  // a Ctrl+Z kept back was the last byte
+    count += got;
+    if (out[count - 1] == kCtrlZ) {
+        heldByte_ = kCtrlZ;
+        if (--count == 0) return ReadBytes(out, room);
+    }
     return count;
 }
 

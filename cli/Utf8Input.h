@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/Platform.h"
 #include "cli/Utf16Decoder.h"
 
 namespace cli {
@@ -11,9 +12,13 @@ namespace cli {
 // Reads a descriptor as UTF-8 text. A UTF-8 byte-order mark at the very start is dropped;
 // input that starts with a UTF-16 one, as Windows tools write text, is decoded as it
 // arrives, in memory of a fixed size. Any other input passes through unchanged.
+//
+// With `finalCtrlZEndsInput`, a Ctrl+Z that is the input's last byte is not read: a read
+// that ends in one keeps it back until the next tells whether more follows.
 class Utf8Input {
 public:
-    explicit Utf8Input(int fd) : fd_(fd) {}
+    explicit Utf8Input(int fd, bool finalCtrlZEndsInput = platform::kFinalCtrlZEndsInput)
+        : fd_(fd), finalCtrlZEndsInput_(finalCtrlZEndsInput) {}
 
     // Reads at most `room` bytes into `out`: at least 1, and for the first read at least
     // the 3 of a mark. Returns 0 only at the end of the input. Throws std::system_error when
@@ -24,10 +29,13 @@ private:
     enum class Encoding { NotYetKnown, Utf8, Utf16 };
 
     std::size_t ReadBytes(char* out, std::size_t room);
+    std::size_t ReadRaw(char* out, std::size_t room);
     std::size_t ReadStart(char* out, std::size_t room);
     std::size_t ReadUtf16(char* out, std::size_t room);
 
     int fd_;
+    bool finalCtrlZEndsInput_;
+    std::optional<char> heldByte_;  // read ahead, not yet handed over
     Encoding encoding_ = Encoding::NotYetKnown;
     // Only for UTF-16: the bytes read and not yet decoded, and what they gave.
     std::optional<Utf16Decoder> decoder_;

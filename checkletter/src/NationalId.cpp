@@ -118,11 +118,10 @@ Expected ExpectedCheck(std::string_view body) {
     }
 }
 
-// Whether a ninth character has the shape the kind takes, right or wrong.
-bool IsCheckShape(IdKind kind, char check) {
-    if (kind == IdKind::Cif) return IsDigit(check) || (check >= 'A' && check <= 'J');
-    return IsLetter(check);
-}
+// Whether a ninth character has the shape the kind takes, right or wrong. An entity's
+// control is a digit or a letter, and any other letter in its place is a wrong one, as an
+// impossible letter in a DNI is.
+bool IsCheckShape(IdKind kind, char check) { return kind == IdKind::Cif || IsLetter(check); }
 
 }  // namespace
 

@@ -172,6 +172,12 @@ const std::vector<CheckCase> kEntityIds = {
     // A control digit of 0 is the letter J.
     {"G00000000", "wrong-check", "CIF", "G00000000", "J"},
     {"G1000004J", "valid", "CIF", "G1000004J", "0J"},
+    // A letter that no entity's control ever is: wrong, not malformed, as for a DNI.
+    {"J1234567Z", "wrong-check", "CIF", "J1234567Z", "4D"},
+    {"J1234567K", "wrong-check", "CIF", "J1234567K", "4D"},
+    {"R9088886V", "wrong-check", "CIF", "R9088886V", "H"},
+    {"A5837843K", "wrong-check", "CIF", "A5837843K", "1"},
+    {"J0012345Z", "wrong-check", "CIF", "J0012345Z", "E"},
 };
 
 // Nine good bytes in no ID's shape.
@@ -182,7 +188,6 @@ const std::vector<CheckCase> kOtherShapes = {
     {"X12345678", "bad-format", "-", "X12345678", ""},
     {"I1234567D", "bad-format", "-", "I1234567D", ""},
     {"T1234567D", "bad-format", "-", "T1234567D", ""},
-    {"J1234567K", "bad-format", "-", "J1234567K", ""},
     {"ABCDEFGHI", "bad-format", "-", "ABCDEFGHI", ""},
 };
 

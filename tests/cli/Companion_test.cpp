@@ -123,6 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          kMsg + "option '--c' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
          2},
+        {"AmbiguousPrefixGivenAnArgument",
+         {"--c=1", "1"},
+         "",
+         "",
+         kMsg + "option '--c=1' is ambiguous; possibilities: '--check' '--complete'" + kTryHelp,
+         2},
+        {"UnknownOptionGivenAnArgument",
+         {"--bogus=1"},
+         "",
+         "",
+         kMsg + "unknown option '--bogus=1'" + kTryHelp,
+         2},
         {"OptionGivenAnArgument",
          {"--comp=yes", "1"},
          "",
@@ -184,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
          1},
         {"ZeroByteAloneIsInvalid", {}, "\0\n"s, "\n", kMsg + "line 1: '\\x00" + kNotInteger, 1},
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
+        // Windows alone ends a text file at a final Ctrl+Z.
+        {"FinalCtrlZIsALine", {}, "1\n\x1A", "R\n\n", kMsg + "line 2: '\\x1A" + kNotInteger, 1},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -211,6 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
          "wrong-check\tDNI\t12345678A\tZ\n"
          "bad-length\t-\t1234567I\t-\n"
          "bad-length\t-\t\t-\n",
+         "",
+         1},
+        {"ImpossibleEntityControlIsWrongNotMalformed",
+         {"--check", "J1234567Z", "R9088886V", "j-1234567-4"},
+         "",
+         "wrong-check\tCIF\tJ1234567Z\t4D\n"
+         "wrong-check\tCIF\tR9088886V\tH\n"
+         "valid\tCIF\tJ12345674\t4D\n",
          "",
          1},
         {"MalformedIdsEscaped",
@@ -397,6 +419,23 @@ TEST_F(Companion, HelpGoesToStandardOutput) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// --help and --version end the reading of the arguments: nothing after them is judged, not
+// even an unknown option or a mode after a text.
+TEST_F(Companion, HelpAndVersionEndTheArguments) {
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{"--help", "--bogus"}, "Usage: letra-dni-cli"},
+        {{"--check", "--he", "12a", "--complete"}, "Usage: letra-dni-cli"},
+        {{"--version", "--c"}, "letra-dni-cli (letra-dni)"},
+        {{"5", "--vers", "--check"}, "letra-dni-cli (letra-dni)"},
+    };
+    for (const auto& [args, start] : runs) {
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.out.rfind(start, 0), 0u) << testing::PrintToString(args);
+        EXPECT_EQ(outcome.err, "") << testing::PrintToString(args);
+        EXPECT_EQ(outcome.status, 0) << testing::PrintToString(args);
+    }
+}
+
 TEST_F(Companion, BinaryInputKeepsLinesAlignedAndTheTerminalSafe) {
     std::mt19937 random(42);
     std::string input;
@@ -536,6 +575,9 @@ INSTANTIATE_TEST_SUITE_P(
          "trap '' PIPE; yes 1 2>/dev/null | timeout 60 \"$0\" | head -1; exit ${PIPESTATUS[1]}",
          "R\n", kMsg + "cannot write to standard output: Broken pipe\n", 2},
         {"FullDiskForMessages", "timeout 60 \"$0\" x 2> /dev/full", "\n", "", 2},
+        // The failure to say that the output failed ends the run with its status alone.
+        {"FullDiskForBoth", "timeout 60 \"$0\" 12345678 >/dev/full 2>/dev/full", "", "", 2},
+        {"FullDiskForBothWithAMessage", "timeout 60 \"$0\" x >/dev/full 2>/dev/full", "", "", 2},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -556,25 +598,57 @@ INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
                          }),
                          [](const auto& info) { return info.param.name; });
 
-// Standard input and output on one file: refused where the answers would be read back as
-// input, as cat refuses; "cat f" shows what the file holds after the run.
+// Standard input and output on one file: refused, as cat refuses, whenever some input is
+// still to be read, however the output was opened; "cat f" shows what the file holds after
+// the run. A program that read its own answers back would meet the file size limit rather
+// than fill the disk.
+const std::string kInAFolderOfItsOwn = "cd \"$1\"; ulimit -f 1000; ";
+
 INSTANTIATE_TEST_SUITE_P(
     InputFileIsOutputFile, CompanionInShell,
     testing::ValuesIn(std::vector<ShellCase>{
-        {"Appended", "cd \"$1\"; printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s",
+        {"Appended",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "1\n2\n",
+         kMsg + "input file is output file\n", 2},
+        {"WrittenFromTheStart",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; \"$0\" <f 1<>f; s=$?; cat f; exit $s",
          "1\n2\n", kMsg + "input file is output file\n", 2},
+        {"CheckedFromTheStart",
+         kInAFolderOfItsOwn +
+             "printf '12345678z\\n' >f; \"$0\" --check <f 1<>f; s=$?; cat f; exit $s",
+         "12345678z\n", kMsg + "input file is output file\n", 2},
+        {"CompletedAppended",
+         kInAFolderOfItsOwn +
+             "printf '12345678\\n' >f; \"$0\" --complete <f >>f; s=$?; cat f; exit $s",
+         "12345678\n", kMsg + "input file is output file\n", 2},
         {"WrittenAheadOfReading",
-         "cd \"$1\"; printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
-         "exit $s",
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; { printf 3; \"$0\"; } <f 1<>f; s=$?; cat f; "
+                              "exit $s",
          "3\n2\n", kMsg + "input file is output file\n", 2},
         {"WrittenBehindReading",
-         "cd \"$1\"; printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
-         "exit $s",
-         "W\n2\n", "", 0},
-        {"InputNotRead", "cd \"$1\"; printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s",
-         "1\nM\n", "", 0},
-        {"AppendedToAnother", "cd \"$1\"; printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s",
-         "R\n", "", 0},
+         kInAFolderOfItsOwn + "printf '1\\n2\\n' >f; { read -r; \"$0\"; } <f 1<>f; s=$?; cat f; "
+                              "exit $s",
+         "1\n2\n", kMsg + "input file is output file\n", 2},
+        {"AppendedUnderAnotherName",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; ln f g; \"$0\" <f >>g; s=$?; cat f; exit $s",
+         "1\n", kMsg + "input file is output file\n", 2},
+        {"InputNotRead",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s", "1\nM\n",
+         "", 0},
+        {"InputAlreadyRead",
+         kInAFolderOfItsOwn +
+             "printf '1\\n' >f; { cat >/dev/null; \"$0\"; } <f >>f; s=$?; cat f; exit $s",
+         "1\n", "", 0},
+        {"EmptyFile", kInAFolderOfItsOwn + ": >f; \"$0\" <f >>f; s=$?; cat f; exit $s", "", "", 0},
+        {"EmptiedByTheRedirection",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" <f >f; s=$?; cat f; exit $s", "", "", 0},
+        {"AppendedToAnother",
+         kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s", "R\n", "",
+         0},
+        {"AppendedToAnotherWithText",
+         kInAFolderOfItsOwn +
+             "printf '1\\n' >f; printf '2\\n' >g; \"$0\" <f >>g; s=$?; cat g; exit $s",
+         "2\nR\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
 

@@ -9,6 +9,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ public:
         bool nonBlockingInput = false;
         bool onTerminal = false;  // output and errors on a terminal, as in a shell
         const char* inputFile = nullptr;
+        bool nonBlockingOutput = false;
+        int outputPipeSize = 0;  // the system's default when 0
     };
 
     explicit LiveCompanion(Setup setup) {
@@ -49,6 +53,12 @@ public:
         }
         if (setup.nonBlockingInput) {
             EXPECT_EQ(fcntl(input[0], F_SETFL, O_NONBLOCK), 0);
+        }
+        if (setup.nonBlockingOutput) {
+            EXPECT_EQ(fcntl(output[1], F_SETFL, O_NONBLOCK), 0);
+        }
+        if (setup.outputPipeSize > 0) {
+            EXPECT_GE(fcntl(output[1], F_SETPIPE_SZ, setup.outputPipeSize), 0);
         }
         // A companion that ended early must fail the test, not kill it.
         previousPipeHandler_ = signal(SIGPIPE, SIG_IGN);
@@ -116,6 +126,92 @@ TEST(LiveStreams, WaitsForNonBlockingInput) {
     companion.CloseInput();
     EXPECT_EQ(companion.Read(1), "");
     EXPECT_EQ(companion.Wait(), 0);
+}
+
+std::string TemporaryPath() {
+    char path[] = "/tmp/letra-dni-cli-live-XXXXXX";
+    const int file = mkstemp(path);
+    EXPECT_GE(file, 0);
+    close(file);
+    return path;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Output to a small non-blocking pipe read slowly: a write finds the pipe full (EAGAIN) or
+// takes only part of the buffer. The companion waits for room and goes on from where the
+// write stopped: what arrives is what it writes to a file.
+TEST(LiveStreams, WaitsForRoomOnASlowNonBlockingOutput) {
+    std::string numbers;
+    for (int number = 0; number < 200'000; ++number) numbers += std::to_string(number) + "\n";
+    const std::string input = TemporaryPath(), written = TemporaryPath();
+    WriteFile(input, numbers);
+    ASSERT_EQ(support::RunProcess({LETRA_DNI_CLI_PATH}, input, written, "/dev/null").exitStatus, 0);
+    const std::string expected = ReadFile(written);
+
+    LiveCompanion companion(
+        {.inputFile = input.c_str(), .nonBlockingOutput = true, .outputPipeSize = 4096});
+    std::string arrived;
+    for (std::string piece; !(piece = companion.Read(1)).empty(); arrived += piece) {
+        usleep(500);
+    }
+    EXPECT_EQ(arrived.size(), expected.size());
+    EXPECT_TRUE(arrived == expected) << "the output differs from what a file gets";
+    EXPECT_EQ(companion.Wait(), 0);
+    unlink(input.c_str());
+    unlink(written.c_str());
+}
+
+// Messages are written beside the output when standard error is a terminal, whatever
+// standard output is. Here standard output is a small pipe that the test leaves full: the
+// message of the first line shows on the terminal all the same.
+TEST(LiveStreams, MessagesGoOutAtOnceWhenOnlyStandardErrorIsATerminal) {
+    std::string lines = "x\n";
+    for (int line = 0; line < 10'000; ++line) lines += "1\n";
+    const std::string input = TemporaryPath();
+    WriteFile(input, lines);
+    const int inputFd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inputFd, 0);
+    int output[2], terminal[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    ASSERT_GE(fcntl(output[1], F_SETPIPE_SZ, 4096), 0);
+    ASSERT_EQ(openpty(&terminal[0], &terminal[1], nullptr, nullptr, nullptr), 0);
+    for (const int fd : terminal) ASSERT_EQ(fcntl(fd, F_SETFD, FD_CLOEXEC), 0);
+    std::optional<support::ChildProcess> companion;
+    companion.emplace(std::vector<std::string>{LETRA_DNI_CLI_PATH},
+                      std::array{inputFd, output[1], terminal[1]});
+    close(inputFd);
+    close(output[1]);
+    close(terminal[1]);
+
+    const std::string message = "letra-dni-cli: line 1: 'x' is not a valid integer value\r\n";
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + kGenerousWait;
+    while (shown.size() < message.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char bytes[256];
+        const ssize_t count = read(terminal[0], bytes, sizeof bytes);
+        if (count <= 0) break;
+        shown.append(bytes, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(shown, message) << "the message waited for the output";
+
+    std::size_t outputSize = 0;
+    char bytes[4096];
+    for (ssize_t count; (count = read(output[0], bytes, sizeof bytes)) > 0;) outputSize += count;
+    EXPECT_EQ(outputSize, 1 + 2 * 10'000u);
+    EXPECT_EQ(companion->Wait().exitStatus, 1);
+    close(output[0]);
+    close(terminal[0]);
+    unlink(input.c_str());
 }
 
 // On a terminal, each message shows right after the answers to the lines before its own.

@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
          "2\0"s,
          "1\0"
          "2"s},
+        // Each boundary of the UTF-8 forms, on either side.
+        {"LastOneByteForm", false, "\x7F\0"s, "\x7F"},
+        {"FirstTwoByteForm", false, "\x80\0"s, "\xC2\x80"},
+        {"LastTwoByteForm", true, "\x07\xFF"s, "\xDF\xBF"},
+        {"FirstThreeByteForm", true, "\x08\x00"s, "\xE0\xA0\x80"},
+        {"LastThreeByteForm", false, "\xFF\xFF"s, "\xEF\xBF\xBF"},
+        {"FirstFourByteForm", true, "\xD8\x00\xDC\x00"s, "\xF0\x90\x80\x80"},
+        // Each end of the surrogates: the units just outside are characters of their own.
+        {"BeforeTheSurrogates", true, "\xD7\xFF\xDC\x00"s, "\xED\x9F\xBF" + kReplacement},
+        {"AfterTheSurrogates", true, "\xDB\xFF\xE0\x00"s, kReplacement + "\xEE\x80\x80"},
+        {"LastLowSurrogateAlone", false, "\xFF\xDF"s, kReplacement},
         {"TwoAndThreeByteForms", false, "\xF1\0\x2C\x01\xAC\x20"s, "\xC3\xB1\xC4\xAC\xE2\x82\xAC"},
         {"LastBmpCharacter", true, "\xFF\xFD"s, "\xEF\xBF\xBD"},
         {"SurrogatePairLittleEndian", false, "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
@@ -82,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"OddLastByte", false,
          "5\0"
          "6"s,
+         "5" + kReplacement},
+        {"OddLastZeroByte", true,
+         "\0"
+         "5\0"s,
          "5" + kReplacement},
         {"HighSurrogateThenOddByte", true, "\xD8\x3D\xDE"s, kReplacement + kReplacement},
         {"Empty", false, "", ""},

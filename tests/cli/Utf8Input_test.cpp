@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,16 @@ std::string ReadToEnd(cli::Utf8Input& input, std::size_t room) {
     return text;
 }
 
+// A file holding `bytes`, to be read from its start.
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> FileHolding(const std::string& bytes) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+    std::fflush(file.get());
+    EXPECT_EQ(lseek(fileno(file.get()), 0, SEEK_SET), 0);
+    return file;
+}
+
 struct InputCase {
     std::string name;
     std::string bytes;
@@ -42,14 +53,9 @@ class Utf8InputReads : public testing::TestWithParam<InputCase> {};
 TEST_P(Utf8InputReads, TheTextWhateverTheReadsSize) {
     const InputCase& c = GetParam();
     for (const std::size_t room : {1, 2, 5, 1 << 16}) {
-        std::FILE* file = std::tmpfile();
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(std::fwrite(c.bytes.data(), 1, c.bytes.size(), file), c.bytes.size());
-        std::fflush(file);
-        ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
-        cli::Utf8Input input(fileno(file));
+        const auto file = FileHolding(c.bytes);
+        cli::Utf8Input input(fileno(file.get()));
         EXPECT_EQ(ReadToEnd(input, room), c.text) << "reads of " << room;
-        std::fclose(file);
     }
 }
 
@@ -93,6 +99,79 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Utf8InputReads,
                               Repeat("\xF0\x9F\x98\x80\n", 50'000)},
                          }),
                          [](const auto& info) { return info.param.name; });
+
+// A Ctrl+Z as the input's last byte, as "copy a+b c" writes, ends the input where Windows
+// reads text so, whatever the size of the reads; anywhere else it is data.
+struct CtrlZCase {
+    std::string name;
+    std::string bytes;
+    std::string textWhereItEnds;
+};
+
+void PrintTo(const CtrlZCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8InputWithAFinalCtrlZ : public testing::TestWithParam<CtrlZCase> {};
+
+TEST_P(Utf8InputWithAFinalCtrlZ, EndsTheInputOnlyWhereAsked) {
+    const CtrlZCase& c = GetParam();
+    for (const bool finalCtrlZEnds : {true, false}) {
+        for (const std::size_t room : {1, 2, 3, 4, 5, 1 << 16}) {
+            const auto file = FileHolding(c.bytes);
+            cli::Utf8Input input(fileno(file.get()), finalCtrlZEnds);
+            const std::string expected = finalCtrlZEnds ? c.textWhereItEnds : c.bytes;
+            EXPECT_EQ(ReadToEnd(input, room), expected)
+                << "reads of " << room << (finalCtrlZEnds ? ", ending" : ", as data");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Utf8InputWithAFinalCtrlZ,
+                         testing::ValuesIn(std::vector<CtrlZCase>{
+                             {"AfterTheLastLine", "1\r\n2\r\n\x1A", "1\r\n2\r\n"},
+                             {"AfterALineWithoutItsEnd", "12\x1A", "12"},
+                             {"Alone", "\x1A", ""},
+                             {"TwoAtTheEnd", "1\x1A\x1A", "1\x1A"},
+                             {"ThreeAtTheEnd", "1\x1A\x1A\x1A", "1\x1A\x1A"},
+                             {"BeforeTheLastLine", "1\n\x1A\n", "1\n\x1A\n"},
+                             {"InsideALine",
+                              "1\x1A"
+                              "2\n",
+                              "1\x1A"
+                              "2\n"},
+                             {"AtTheStart",
+                              "\x1A"
+                              "12",
+                              "\x1A"
+                              "12"},
+                             {"EveryOtherByte",
+                              "\x1A"
+                              "1\x1A"
+                              "2\x1A"
+                              "3\x1A",
+                              "\x1A"
+                              "1\x1A"
+                              "2\x1A"
+                              "3"},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+// The Ctrl+Z is a byte of the file, not a character of its text: after a UTF-16 or UTF-8
+// mark it ends the input too.
+TEST(Utf8InputWithAFinalCtrlZ, EndsTextAfterAnyMark) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {kLittleEndianMark + "1\0\r\0\n\0\x1A"s, "1\r\n"},
+        {kBigEndianMark + "\0"
+                          "1\x1A"s,
+         "1"},
+        {kUtf8Mark + "1\x1A", "1"},
+        {kUtf8Mark + "\x1A", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        const auto file = FileHolding(bytes);
+        cli::Utf8Input input(fileno(file.get()), true);
+        EXPECT_EQ(ReadToEnd(input, 1 << 16), text) << testing::PrintToString(bytes);
+    }
+}
 
 struct SplitCase {
     std::string name;
@@ -160,11 +239,32 @@ INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
                               "\xFF\0"
                               "5"s,
                               "5"},
+                             // The whole mark, then a pause, then the text.
+                             {"Utf8MarkAlone", "\xEF\xBB\xBF", "5\n", "5\n"},
+                             {"LittleEndianMarkAlone", "\xFF\xFE", "5\0\n\0"s, "5\n"},
+                             {"BigEndianMarkAlone", "\xFE\xFF",
+                              "\0"
+                              "5"s,
+                              "5"},
                              {"NotAMarkAfterAll", "\xEF\xBB", "5\n",
                               "\xEF\xBB"
                               "5\n"},
                          }),
                          [](const auto& info) { return info.param.name; });
+
+// A Ctrl+Z that ends one write is kept back, not dropped: the writer may send more.
+TEST_F(Utf8InputFromAPipe, CtrlZAtTheEndOfAWriteIsDataWhenMoreFollows) {
+    cli::Utf8Input input(fds_[0], true);
+    Write("1\x1A");
+    char buffer[16];
+    EXPECT_EQ(std::string(buffer, input.Read(buffer, sizeof buffer)), "1");
+    Write("2\x1A");
+    EXPECT_EQ(std::string(buffer, input.Read(buffer, sizeof buffer)),
+              "\x1A"
+              "2");
+    CloseWriter();
+    EXPECT_EQ(input.Read(buffer, sizeof buffer), 0u);
+}
 
 // Text typed at a terminal begins no mark: its first line is answered without waiting for
 // more.

@@ -12,7 +12,7 @@ const std::regex kBadByte("[^0-9A-Z]");
 const std::regex kDni("([0-9]{8})[A-Z]");
 const std::regex kNie("([XYZ])([0-9]{7})[A-Z]");
 const std::regex kNif("([KLM])([0-9]{7})[A-Z]");
-const std::regex kCif("([ABCDEFGHJNPQRSUVW])([0-9]{7})[0-9A-J]");
+const std::regex kCif("([ABCDEFGHJNPQRSUVW])([0-9]{7})[0-9A-Z]");
 const std::regex kLetterOnly("[NPQRSW]");
 const std::regex kDigitOnly("[ABEH]");
 const std::regex kShortNumber("[0-9]{1,8}");

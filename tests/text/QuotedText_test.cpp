@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +123,21 @@ TEST(Quoted, EscapesEachByteAtEveryPlaceOfTheFastPath) {
                       plain.substr(0, at) + escape + plain.substr(at))
                 << "byte " << escape << " at " << at;
         }
+    }
+}
+
+// The plain ASCII fast path reads eight bytes at a time: on a view of the first bytes of a
+// longer text it must stop at the view's end, where the text goes on; on a buffer of the
+// text's own size, AddressSanitizer sees any byte read past it.
+TEST(Quoted, ReadsNothingPastTheTextsEnd) {
+    const std::string longer = "0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_LE(longer.size(), kMaxWholeBytes);
+    for (std::size_t size = 0; size <= longer.size(); ++size) {
+        const std::string_view view(longer.data(), size);
+        EXPECT_EQ(Quoted(view, Display::Utf8Terminal), view) << size << " bytes";
+        const auto own = std::make_unique<char[]>(size);
+        std::copy(view.begin(), view.end(), own.get());
+        EXPECT_EQ(Quoted({own.get(), size}, Display::AsciiTerminal), view) << size << " bytes";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace text {
@@ -84,6 +85,19 @@ INSTANTIATE_TEST_SUITE_P(Malformed, DecodeUtf8Reads,
                              {"\xE2\x82", 0, false},
                              {"\xF0\x9F\x98", 0, false},
                          }));
+
+// A character cut short by the end of a view of a longer text: the bytes past the view's
+// end, which would complete it, are never read.
+TEST(DecodeUtf8, StopsAtTheEndOfAView) {
+    for (const std::string whole : {"\xC3\xB1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t size = 1; size < whole.size(); ++size) {
+            const Utf8Character character = DecodeUtf8(std::string_view(whole).substr(0, size));
+            EXPECT_FALSE(character.wellFormed)
+                << testing::PrintToString(whole) << " cut at " << size;
+            EXPECT_EQ(character.length, 1) << testing::PrintToString(whole) << " cut at " << size;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace text

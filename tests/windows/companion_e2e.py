@@ -5,20 +5,24 @@ case below, written to pipes and to files. On a console it shows the same text a
 build on a terminal. It also carries its version information and a manifest, read back as
 Windows reads them.
 
+Standard input read from the file standard output writes to is refused alike, however
+the output was opened; and a final Ctrl+Z ends a text file on Windows alone.
+
 Runs inside a private Wine prefix.
-Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION
+Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION SAME_FILE_RUN.exe
 """
 import json
 import os
 import pty
 import re
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION = sys.argv[1:5]
+WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION, SAME_FILE_RUN = sys.argv[1:6]
 
 # (what it shows, arguments, standard input)
 CASES = [
@@ -57,6 +61,19 @@ CASES = [
     ("Spanish and escaped IDs in lines to check", ["--check"],
      "ñ12345678\n".encode() + b"\xff12345678Z\n" + "\u202eX1234567L\n".encode()),
     ("a long Spanish line, shortened between characters", [], "Ñ".encode() * 60 + b"\n"),
+    ("a Ctrl+Z before the last line", [], b"1\r\n\x1a\r\n2\r\n"),
+    ("a Ctrl+Z inside the last line", [], b"1\r\n2\x1a3"),
+]
+
+# Text files that end in a Ctrl+Z, as "copy a+b c" and "copy con" write them: on Windows
+# they are answered as the same file without it on Linux.
+ENDING_IN_CTRL_Z = [
+    ("a Ctrl+Z after the last line", [], b"12345678\r\n12a\r\n\x1a"),
+    ("a Ctrl+Z after a last line without its end", ["--check"], b"12345678z\r\nX1234567L\x1a"),
+    ("a Ctrl+Z alone", [], b"\x1a"),
+    ("two Ctrl+Z at the end", ["--complete"], b"X1234567\r\n\x1a\x1a"),
+    ("a Ctrl+Z after UTF-16LE text", [], "\ufeff5\r\n".encode("utf-16-le") + b"\x1a"),
+    ("a Ctrl+Z after a long line", [], b" " * 70000 + b"5\x1a"),
 ]
 
 
@@ -139,6 +156,90 @@ for what, arguments in (("Spanish letters and escapes", ["ÑANDÚ", "12345678", 
                         ("Spanish letters to check", ["--check", "ÑANDÚ", "12345678Z"])):
     compare(f"{what}, on a console", run_on_terminal([LINUX_CLI], arguments),
             run_on_terminal(["wine", WINDOWS_CLI], arguments), ("exit status", "text shown"))
+
+for what, arguments, data in ENDING_IN_CTRL_Z:
+    compare(what, run([LINUX_CLI], arguments, data[:-1]),
+            run(["wine", WINDOWS_CLI], arguments, data), STREAMS)
+
+
+def outcome_on_one_file(command, content, other, start):
+    """Writes `content` to a file f (and `other`, if any, to g) in a folder of its own, then
+    runs `command` by `start(command, f, the file written to, standard error)`; returns the
+    status, nothing for standard output, standard error, and what the file written to holds
+    afterwards."""
+    folder = tempfile.mkdtemp()
+    try:
+        path, other_path = os.path.join(folder, "f"), os.path.join(folder, "g")
+        with open(path, "wb") as file:
+            file.write(content)
+        if other is not None:
+            with open(other_path, "wb") as file:
+                file.write(other)
+        written = other_path if other is not None else path
+        with open(os.path.join(folder, "errors"), "w+b") as errors:
+            status = start(command, path, written, errors)
+            errors.seek(0)
+            with open(written, "rb") as file:
+                return status, b"", errors.read(), file.read()
+    finally:
+        shutil.rmtree(folder)
+
+
+def watched(command, written, **streams):
+    """Runs `command` to its end, or kills it once the file it writes to passes 1 MiB: a
+    program that read its own answers back would fill the disk. Returns its status."""
+    process = subprocess.Popen(command, env={**os.environ, "LC_ALL": "C"}, **streams)
+    deadline = time.monotonic() + 60
+    while process.poll() is None:
+        if os.path.getsize(written) > 1 << 20 or time.monotonic() > deadline:
+            process.kill()
+        time.sleep(0.05)
+    return process.returncode
+
+
+def through_python(output_mode, read_first):
+    """Standard input from the file, standard output opened on `written` in `output_mode`."""
+    def start(command, path, written, errors):
+        with open(path, "rb") as source, open(written, output_mode) as sink:
+            if read_first:
+                source.read()
+            return watched(command, written, stdin=source, stdout=sink, stderr=errors)
+    return start
+
+
+def windows_path(path):
+    """The path as Windows programs under Wine name it, on drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def through_windows_handles(how):
+    """Standard input and output on the file through Windows handles (see SameFileRun.cpp)."""
+    def start(command, path, written, errors):
+        return watched(["wine", SAME_FILE_RUN, how, windows_path(path),
+                        windows_path(command[0])] + command[1:], written,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors)
+    return start
+
+
+# (what, arguments, the file's content, how output is opened, input read first, another file)
+ONE_FILE = [
+    ("input file appended to", [], b"1\r\n2\r\n", "ab", False, None),
+    ("input file rewritten from its start", ["--check"], b"12345678z\r\n", "r+b", False, None),
+    ("input file appended to, input read to its end", [], b"1\r\n", "ab", True, None),
+    ("an empty input file appended to", ["--complete"], b"", "ab", False, None),
+    ("another non-empty file appended to", [], b"1\r\n", "ab", False, b"2\r\n"),
+]
+ONE_FILE_OUTCOME = STREAMS + ("the file afterwards",)
+for what, arguments, content, mode, read_first, other in ONE_FILE:
+    linux = outcome_on_one_file([LINUX_CLI] + arguments, content, other,
+                                through_python(mode, read_first))
+    compare(what, linux, outcome_on_one_file(["wine", WINDOWS_CLI] + arguments, content, other,
+                                             through_python(mode, read_first)), ONE_FILE_OUTCOME)
+    if other is None:
+        how = {"ab": "append-after-reading" if read_first else "append", "r+b": "rewrite"}[mode]
+        compare(f"{what}, through Windows handles ({how})", linux,
+                outcome_on_one_file([WINDOWS_CLI] + arguments, content, None,
+                                    through_windows_handles(how)), ONE_FILE_OUTCOME)
 
 resources = json.loads(subprocess.run(["wine", RESOURCE_PROBE, WINDOWS_CLI], capture_output=True,
                                       text=True, timeout=60).stdout.strip().splitlines()[-1])
