@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -31,9 +30,11 @@ protected:
         EXPECT_EQ(fstat(Fd(), &status), 0);
         return static_cast<std::size_t>(status.st_size);
     }
+    // Moves the file's offset, so only once the buffer has written its last bytes.
     std::string Written() const {
         std::string bytes(WrittenSize(), '\0');
-        EXPECT_EQ(pread(Fd(), bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        EXPECT_EQ(std::fseek(file_, 0, SEEK_SET), 0);
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file_), bytes.size());
         return bytes;
     }
 

@@ -1,8 +1,13 @@
 #include "cli/Utf8Input.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -34,8 +39,7 @@ std::unique_ptr<std::FILE, int (*)(std::FILE*)> FileHolding(const std::string& b
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
     EXPECT_NE(file, nullptr);
     EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
-    std::fflush(file.get());
-    EXPECT_EQ(lseek(fileno(file.get()), 0, SEEK_SET), 0);
+    EXPECT_EQ(std::fseek(file.get(), 0, SEEK_SET), 0);
     return file;
 }
 
@@ -173,18 +177,17 @@ TEST(Utf8InputWithAFinalCtrlZ, EndsTextAfterAnyMark) {
     }
 }
 
-struct SplitCase {
-    std::string name;
-    std::string first;
-    std::string second;
-    std::string text;
-};
-
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
-
-class Utf8InputFromAPipe : public testing::TestWithParam<SplitCase> {
+class Utf8InputFromAPipe : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+    void SetUp() override {
+#ifdef _WIN32
+        // Windows' C library opens a pipe as text unless told, and its writes would turn
+        // "\n" into "\r\n".
+        ASSERT_EQ(_pipe(fds_, 1 << 16, _O_BINARY), 0);
+#else
+        ASSERT_EQ(pipe(fds_), 0);
+#endif
+    }
     void TearDown() override {
         close(fds_[0]);
         if (fds_[1] >= 0) close(fds_[1]);
@@ -196,11 +199,6 @@ protected:
         close(fds_[1]);
         fds_[1] = -1;
     }
-    // Until the reader has taken every byte written so far.
-    void AwaitAllRead() const {
-        int unread = 1;
-        while (ioctl(fds_[0], FIONREAD, &unread) == 0 && unread > 0) std::this_thread::yield();
-    }
 
     int fds_[2] = {-1, -1};
 };
@@ -208,8 +206,29 @@ protected:
 // Guards against a read that never returns; no answer here takes more than a moment.
 constexpr auto kGenerousWait = std::chrono::seconds(20);
 
+// Windows has no FIONREAD on a pipe, and PeekNamedPipe waits for another thread's read of it.
+#ifndef _WIN32
+struct SplitCase {
+    std::string name;
+    std::string first;
+    std::string second;
+    std::string text;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8InputFromAPipeInTwoWrites : public Utf8InputFromAPipe,
+                                      public testing::WithParamInterface<SplitCase> {
+protected:
+    // Until the reader has taken every byte written so far.
+    void AwaitAllRead() const {
+        int unread = 1;
+        while (ioctl(fds_[0], FIONREAD, &unread) == 0 && unread > 0) std::this_thread::yield();
+    }
+};
+
 // A mark cut between two reads, as a pipe may bring it, is still a mark.
-TEST_P(Utf8InputFromAPipe, TakesAMarkThatArrivesInTwoReads) {
+TEST_P(Utf8InputFromAPipeInTwoWrites, TakesAMarkThatArrivesInTwoReads) {
     const SplitCase& c = GetParam();
     cli::Utf8Input input(fds_[0]);
     Write(c.first);
@@ -221,7 +240,7 @@ TEST_P(Utf8InputFromAPipe, TakesAMarkThatArrivesInTwoReads) {
     EXPECT_EQ(reading.get(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
+INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipeInTwoWrites,
                          testing::ValuesIn(std::vector<SplitCase>{
                              {"Utf8MarkAfterOneByte", "\xEF",
                               "\xBB\xBF"
@@ -251,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Splits, Utf8InputFromAPipe,
                               "5\n"},
                          }),
                          [](const auto& info) { return info.param.name; });
+#endif
 
 // A Ctrl+Z that ends one write is kept back, not dropped: the writer may send more.
 TEST_F(Utf8InputFromAPipe, CtrlZAtTheEndOfAWriteIsDataWhenMoreFollows) {
