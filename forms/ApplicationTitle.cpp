@@ -1,5 +1,7 @@
 #include "forms/ApplicationTitle.h"
 
+#include <charconv>
+
 #include "text/Utf8.h"
 
 namespace forms {
@@ -13,22 +15,15 @@ std::string TitleFromFileName(std::string_view name, LowerCaseFunction lowerCase
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // A "%" not followed by two hexadecimal digits stays as it is, as browsers read it.
 std::string PercentDecoded(std::string_view segment) {
     std::string bytes;
     for (std::size_t i = 0; i < segment.size(); ++i) {
-        const bool escape = segment[i] == '%' && i + 2 < segment.size();
-        const int high = escape ? HexValue(segment[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(segment[i + 2]) : -1;
-        if (low >= 0) {
-            bytes += static_cast<char>(high * 16 + low);
+        const char* digits = segment.data() + i + 1;
+        unsigned byte = 0;
+        if (segment[i] == '%' && i + 2 < segment.size() &&
+            std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+            bytes += static_cast<char>(byte);
             i += 2;
         } else {
             bytes += segment[i];

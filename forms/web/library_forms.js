@@ -24,13 +24,11 @@ mergeInto(LibraryManager.library, {
 
   // What a paste or a drop keeps: its first line, by the rule shared with the desktop.
   // Nothing past the field's limit can be kept, so no more is handed over.
-  $formsFirstLine__deps: ['malloc', 'free'],
+  $formsFirstLine__deps: ['$formsString', 'free'],
   $formsFirstLine: function (text, limit) {
     text = text.slice(0, limit);
-    var size = lengthBytesUTF8(text) + 1;
-    var bytes = _malloc(size);
-    stringToUTF8(text, bytes, size);
-    var line = UTF8ToString(bytes, _formsWebFirstLineSize(bytes, size - 1));
+    var bytes = formsString(text);
+    var line = UTF8ToString(bytes, _formsWebFirstLineSize(bytes, lengthBytesUTF8(text)));
     _free(bytes);
     return line;
   },
