@@ -179,8 +179,11 @@ def check_layout(state):
     check(focused(state) == "edit", "the field has the focus at start")
 
 
-def check_caption_icon(state):
+def check_caption_icon():
     """The icon in the title bar keeps its transparency: no black square around it."""
+    # The icon is read off the screen, and the frame may be painted after the focus is set.
+    state = wait_for(lambda s: form(s) is not None and form(s)["caption_icon"]["red"] > 0,
+                     "the title bar's icon painted", timeout=5)
     icon = form(state)["caption_icon"]
     check(icon["red"] > 0, f"the title bar shows the icon ({icon})")
     check(icon["black"] * 20 < icon["area"], f"the icon is drawn with its transparency ({icon})")
@@ -219,7 +222,7 @@ def check_error_box(text, title, label_before, name):
 def main_window_session():
     program, state = start(PROGRAM)
     check_layout(state)
-    check_caption_icon(state)
+    check_caption_icon()
     # The edit control's own limit: a higher one made a 64 K paste take seconds.
     limit = named(state, "Edit1")["limit"]
     check(limit == 32767, f"the field takes up to 32,767 characters ({limit})")
@@ -304,7 +307,7 @@ def renamed_sessions():
 def scaled_session():
     program, state = start(PROGRAM)
     check_layout(state)
-    check_caption_icon(state)
+    check_caption_icon()
     type_and_enter("12345678")
     state = wait_for(lambda s: result(s) == "Letra:  Z", "Letra:  Z")
     check(result(state) == "Letra:  Z", f"12345678 and Enter give 'Letra:  Z' ({result(state)!r})")
