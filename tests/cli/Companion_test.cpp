@@ -32,9 +32,10 @@ std::string ReadFile(const fs::path& path) {
 class Companion : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "letra-dni-cli-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        std::random_device random;
+        do {
+            dir_ = fs::temp_directory_path() / ("letra-dni-cli-test-" + std::to_string(random()));
+        } while (!fs::create_directory(dir_));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -44,8 +45,8 @@ protected:
         std::ofstream(in, std::ios::binary) << input;
         std::vector<std::string> argv{LETRA_DNI_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
-        const auto result =
-            support::RunProcess(argv, in, stdoutPath ? stdoutPath : out.string(), err);
+        const auto result = support::RunProcess(
+            argv, in.string(), stdoutPath ? stdoutPath : out.string(), err.string());
         return {stdoutPath ? "" : ReadFile(out), ReadFile(err), result.exitStatus};
     }
 
@@ -62,6 +63,18 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The companion where it shows text beyond ASCII as it is: in a UTF-8 locale, or on Windows,
+// which gets UTF-8 in a file whatever its code pages.
+std::vector<std::string> CompanionInUtf8(const std::vector<std::string>& args) {
+#ifdef _WIN32
+    std::vector<std::string> argv{LETRA_DNI_CLI_PATH};
+#else
+    std::vector<std::string> argv{"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH};
+#endif
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
 
 class CompanionCase : public Companion, public testing::WithParamInterface<Case> {};
 
@@ -92,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
          kMsg + "argument 2: '12a" + kNotInteger,
          1},
         {"EmptyIsSilent", {"", "0"}, "", "\nT\n", "", 0},
+        {"QuotesAndBackslashesAsTyped",
+         {"\"5\"", "a\\\"b\\", " 7"},
+         "",
+         "\n\nF\n",
+         kMsg + "argument 1: '\"5\"" + kNotInteger + kMsg + "argument 2: 'a\\\\\"b\\\\" +
+             kNotInteger,
+         1},
         {"PercentShownLiterally", {"%s%n"}, "", "\n", kMsg + "argument 1: '%s%n" + kNotInteger, 1},
         {"ControlCharactersEscaped",
          {"\x1B]0;owned\x07"},
@@ -166,6 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return info.param.name; });
 
+#ifdef _WIN32
+// As the C runtime's text mode reads a file that copy or copy con wrote.
+const Case kFinalCtrlZ{"FinalCtrlZEndsTheInput", {}, "1\n\x1A", "R\n", "", 0};
+#else
+const Case kFinalCtrlZ{
+    "FinalCtrlZIsALine", {}, "1\n\x1A", "R\n\n", kMsg + "line 2: '\\x1A" + kNotInteger, 1};
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     StandardInput, CompanionCase,
     testing::ValuesIn(std::vector<Case>{
@@ -196,8 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
          1},
         {"ZeroByteAloneIsInvalid", {}, "\0\n"s, "\n", kMsg + "line 1: '\\x00" + kNotInteger, 1},
         {"DoubleDashThenStandardInput", {"--"}, "5\n", "M\n", "", 0},
-        // Windows alone ends a text file at a final Ctrl+Z.
-        {"FinalCtrlZIsALine", {}, "1\n\x1A", "R\n\n", kMsg + "line 2: '\\x1A" + kNotInteger, 1},
+        kFinalCtrlZ,
+        {"CtrlZBeforeTheEndIsData",
+         {},
+         "\x1A\n1\x1A\n2",
+         "\n\nW\n",
+         kMsg + "line 1: '\\x1A" + kNotInteger + kMsg + "line 2: '1\\x1A" + kNotInteger,
+         1},
     }),
     [](const auto& info) { return info.param.name; });
 
@@ -236,11 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
          "",
          1},
         {"MalformedIdsEscaped",
-         {"--check", "1234\t5678Z", "1\x1B[2J", "12345678\xFF", "a\\b", std::string(200, 'a')},
+         {"--check", "1234\t5678Z", "1\x1B[2J", "a\\b", std::string(200, 'a')},
          "",
          "bad-format\t-\t1234\\t5678Z\t-\n"
          "bad-format\t-\t1\\x1B[2J\t-\n"
-         "bad-format\t-\t12345678\\xFF\t-\n"
          "bad-format\t-\tA\\\\B\t-\n"
          "bad-length\t-\t" +
              std::string(64, 'A') + "...(+136 bytes)\t-\n",
@@ -296,6 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
          2},
     }),
     [](const auto& info) { return info.param.name; });
+
+// A Windows argument is UTF-16 and cannot hold a byte that is not UTF-8.
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentsNotUtf8, CompanionCase,
+    testing::Values(Case{
+        "Checked", {"--check", "12345678\xFF"}, "", "bad-format\t-\t12345678\\xFF\t-\n", "", 1}),
+    [](const auto& info) { return info.param.name; });
+#endif
 
 const std::string kCannotComplete = "' cannot be completed\n";
 
@@ -379,7 +420,7 @@ TEST_F(Companion, UnpairedSurrogateInUtf16IsAnInvalidLine) {
                                            "2\0\x00\xDC\n\0"
                                            "3\0"s;
     const auto result =
-        support::RunProcess({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH}, in, out, err);
+        support::RunProcess(CompanionInUtf8({}), in.string(), out.string(), err.string());
     EXPECT_EQ(ReadFile(out), "R\n\nA\n");
     EXPECT_EQ(ReadFile(err), kMsg + "line 2: '2\xEF\xBF\xBD" + kNotInteger);
     EXPECT_EQ(result.exitStatus, 1);
@@ -510,6 +551,32 @@ TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
     EXPECT_EQ(outcome.status, 1);
 }
 
+// Where UTF-8 can be shown, messages show text beyond ASCII as it is, but for what would hide
+// or reorder the characters around it.
+TEST_F(Companion, ShowsUtf8AsItIsButWhatHidesOrReordersText) {
+    const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
+    std::ofstream(in).close();
+    const auto messageFor = [&](const std::string& text) {
+        support::RunProcess(CompanionInUtf8({text}), in.string(), out.string(), err.string());
+        return ReadFile(err);
+    };
+    EXPECT_EQ(messageFor("\xC4\x9B"), kMsg + "argument 1: '\xC4\x9B" + kNotInteger);
+    const std::string nandu =
+        "\xC3\x91"
+        "AND\xC3\x9A";
+    EXPECT_EQ(messageFor(nandu), kMsg + "argument 1: '" + nandu + kNotInteger);
+    EXPECT_EQ(messageFor("1\xE2\x80\xAE"
+                         "2"),
+              kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
+    // A Hangul filler would show as a space inside the ID.
+    EXPECT_EQ(messageFor("1234\xE3\x85\xA4"
+                         "5678Z"),
+              kMsg + "argument 1: '1234\\xE3\\x85\\xA45678Z" + kNotInteger);
+}
+
+// Standard streams as only POSIX systems have them: folders, /dev/full, closed descriptors,
+// shells and resource limits.
+#ifndef _WIN32
 TEST_F(Companion, UnreadableStandardInputIsAFailureNotAnInvalidLine) {
     const fs::path out = dir_ / "out", err = dir_ / "err";
     const auto result = support::RunProcess({LETRA_DNI_CLI_PATH}, "/", out, err);
@@ -517,25 +584,11 @@ TEST_F(Companion, UnreadableStandardInputIsAFailureNotAnInvalidLine) {
     EXPECT_EQ(ReadFile(err), kMsg + "cannot read standard input: Is a directory\n");
 }
 
-// Messages show non-ASCII text as is only where the terminal's character set is UTF-8.
-TEST_F(Companion, EscapesByTheLocalesCharacterSet) {
+// Outside a UTF-8 locale, every byte beyond ASCII is escaped.
+TEST_F(Companion, EscapesTextBeyondAsciiInTheCLocale) {
     const fs::path out = dir_ / "out", err = dir_ / "err";
-    const auto messageIn = [&](const char* locale, const std::string& text) {
-        support::RunProcess({"env", locale, LETRA_DNI_CLI_PATH, text}, "/dev/null", out, err);
-        return ReadFile(err);
-    };
-    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8", "\xC4\x9B"),
-              kMsg + "argument 1: '\xC4\x9B" + kNotInteger);
-    EXPECT_EQ(messageIn("LC_ALL=C", "\xC4\x9B"), kMsg + "argument 1: '\\xC4\\x9B" + kNotInteger);
-    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8",
-                        "1\xE2\x80\xAE"
-                        "2"),
-              kMsg + "argument 1: '1\\xE2\\x80\\xAE2" + kNotInteger);
-    // A Hangul filler would show as a space inside the ID.
-    EXPECT_EQ(messageIn("LC_ALL=C.UTF-8",
-                        "1234\xE3\x85\xA4"
-                        "5678Z"),
-              kMsg + "argument 1: '1234\\xE3\\x85\\xA45678Z" + kNotInteger);
+    support::RunProcess({"env", "LC_ALL=C", LETRA_DNI_CLI_PATH, "\xC4\x9B"}, "/dev/null", out, err);
+    EXPECT_EQ(ReadFile(err), kMsg + "argument 1: '\\xC4\\x9B" + kNotInteger);
 }
 
 // Runs through the shell, for pipelines, redirections and limits; "$0" is the companion and
@@ -723,7 +776,8 @@ TEST_F(Companion, ShortOfMemoryEveryModeSaysSoAndFails) {
     }
 }
 
-// More lines than the output buffer holds, from arguments rather than read lines.
+// More lines than the output buffer holds, from arguments rather than read lines; a Windows
+// command line holds too few.
 TEST_F(Companion, AnswersMoreArgumentsThanTheOutputBufferHolds) {
     const std::vector<std::string> numbers(40'000, "12345678");
     std::string expected;
@@ -738,5 +792,6 @@ TEST_F(Companion, WriteFailureIsReportedNotHidden) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, kMsg + "cannot write to standard output: No space left on device\n");
 }
+#endif  // _WIN32
 
 }  // namespace

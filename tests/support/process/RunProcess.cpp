@@ -95,9 +95,4 @@ ProcessResult ChildProcess::Wait() {
     return result;
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& stdinPath,
-                         const std::string& stdoutPath, const std::string& stderrPath) {
-    return ChildProcess(argv, stdinPath, stdoutPath, stderrPath).Wait();
-}
-
 }  // namespace support
