@@ -13,7 +13,8 @@ fi
 
 dir=$(mktemp -d)
 xvfb=
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+# The server is reaped, so that none lingers as a zombie beside the next run.
+trap '[ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }; rm -rf "$dir"' EXIT
 mkfifo "$dir/display"
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
