@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,18 @@ TEST(DecodeUtf8, StopsAtTheEndOfAView) {
                 << testing::PrintToString(whole) << " cut at " << size;
             EXPECT_EQ(character.length, 1) << testing::PrintToString(whole) << " cut at " << size;
         }
+    }
+}
+
+// A lead byte at the very end of a buffer of its own: AddressSanitizer sees any read of the
+// byte its second would be, which the range checks after some leads must not make first.
+TEST(DecodeUtf8, ReadsNothingPastALeadAtTheBuffersEnd) {
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        const auto own = std::make_unique<char[]>(1);
+        own[0] = static_cast<char>(lead);
+        const Utf8Character character = DecodeUtf8({own.get(), 1});
+        EXPECT_FALSE(character.wellFormed) << std::hex << lead;
+        EXPECT_EQ(character.length, 1) << std::hex << lead;
     }
 }
 
