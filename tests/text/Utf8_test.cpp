@@ -51,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, DecodeUtf8Reads,
                              {"\xF0\x90\x80\x80", 0x10000, true},  // the shortest four-byte form
                              {"\xF0\x9F\x98\x80", 0x1F600, true},
                              {"\xF4\x8F\xBF\xBF", 0x10FFFF, true},
+                             // Only E0, ED, F0 and F4 narrow their second byte's range.
+                             {"\xE1\x80\x80", 0x1000, true},
+                             {"\xEC\xBF\xBF", 0xCFFF, true},
+                             {"\xF1\x80\x80\x80", 0x40000, true},
+                             {"\xF3\xBF\xBF\xBD", 0xFFFFD, true},
                          }));
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DecodeUtf8Reads,
