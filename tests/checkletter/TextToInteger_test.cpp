@@ -185,6 +185,51 @@ REJECTED_TABLE(EightBytes, kEightByteShapes);
 REJECTED_TABLE(Malformed, kMalformed);
 #undef REJECTED_TABLE
 
+// A field's text is often a view of the first bytes of a longer buffer. Every phase must
+// stop at the view's end: the bytes after it, which would change the answer if read, are
+// not the text's. A string's own terminating zero would hide such a read.
+struct ViewOfLongerText {
+    std::string buffer;
+    std::size_t size;  // of the view, at the buffer's start
+    std::optional<std::int32_t> value;
+};
+
+void PrintTo(const ViewOfLongerText& c, std::ostream* os) {
+    *os << testing::PrintToString(c.buffer.substr(0, c.size)) << " of "
+        << testing::PrintToString(c.buffer);
+}
+
+class ViewOfALongerText
+    : public testing::TestWithParam<std::tuple<Implementation, ViewOfLongerText>> {};
+
+TEST_P(ViewOfALongerText, IsReadUpToItsEndOnly) {
+    const auto& [implementation, c] = GetParam();
+    EXPECT_EQ(implementation.convert(std::string_view(c.buffer).substr(0, c.size)), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ViewOfALongerText,
+    testing::Combine(kBothImplementations,
+                     testing::ValuesIn(std::vector<ViewOfLongerText>{
+                         // Nothing but spaces, or nothing at all, before a sign.
+                         {"   5", 2, std::nullopt},
+                         {"-5", 0, std::nullopt},
+                         {"  +7", 2, std::nullopt},
+                         // A zero that a prefix's x would follow.
+                         {"0x1F", 1, 0},
+                         {" 0X1F", 2, 0},
+                         // A prefix with no digits, and hex digits that go on.
+                         {"$1F", 1, std::nullopt},
+                         {"x1F", 1, std::nullopt},
+                         {"$1F", 2, 1},
+                         // Decimal digits that go on, byte by byte or as a chunk of eight.
+                         {"123", 2, 12},
+                         {"-123", 3, -12},
+                         {"12345678", 7, 1234567},
+                         {"-12345678", 8, -1234567},
+                         {"000000001234567890", 15, 1234567},
+                     })));
+
 TEST(ConvertErrorMessage, KeepsPercentSignsAndLeadingSpacesLiterally) {
     for (const std::string text : {"%s%d%n", "  12a", "100%"}) {
         EXPECT_THAT([&] { (void)TextToInteger(text); },

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "tests/text/PastedLineCases.h"
@@ -43,6 +45,28 @@ TEST(FirstPastedLineLength, Utf16) {
     const std::u16string separators = u"\u2029\u2028";
     EXPECT_EQ(FirstPastedLineLength(separators.data(), separators.size()), 0U);
     EXPECT_EQ(FirstPastedLineLength(u"12", 2), 2U);
+}
+
+// A paste without a break ends at its size: the unit after it, here no break either, is
+// not the paste's.
+TEST(FirstPastedLineLength, ReadsNothingPastTheUnitsEnd) {
+    const std::u16string longer = u"1234";
+    for (std::size_t size = 0; size < longer.size(); ++size) {
+        EXPECT_EQ(FirstPastedLineLength(longer.data(), size), size) << size << " units";
+    }
+}
+
+// A UTF-8 paste without a break ends at its size too: decoding stops there. On a buffer of
+// the paste's own size AddressSanitizer sees any byte read past it; an empty view may have
+// no bytes at all.
+TEST(FirstPastedLine, ReadsNothingPastTheTextsEnd) {
+    EXPECT_EQ(FirstPastedLine(std::string_view()), "");
+    for (const PastedLineCase& c : PastedLineCases()) {
+        const auto own = std::make_unique<char[]>(c.kept.size());
+        std::copy(c.kept.begin(), c.kept.end(), own.get());
+        EXPECT_EQ(FirstPastedLine({own.get(), c.kept.size()}), c.kept)
+            << testing::PrintToString(c.kept);
+    }
 }
 
 }  // namespace

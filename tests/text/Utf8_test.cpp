@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(WellFormed, DecodeUtf8Reads,
                              {"\xF0\x90\x80\x80", 0x10000, true},  // the shortest four-byte form
                              {"\xF0\x9F\x98\x80", 0x1F600, true},
                              {"\xF4\x8F\xBF\xBF", 0x10FFFF, true},
+                             // Only E0, ED, F0 and F4 narrow their second byte's range.
+                             {"\xE1\x80\x80", 0x1000, true},
+                             {"\xEC\xBF\xBF", 0xCFFF, true},
+                             {"\xF1\x80\x80\x80", 0x40000, true},
+                             {"\xF3\xBF\xBF\xBD", 0xFFFFD, true},
                          }));
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DecodeUtf8Reads,
@@ -96,6 +102,18 @@ TEST(DecodeUtf8, StopsAtTheEndOfAView) {
                 << testing::PrintToString(whole) << " cut at " << size;
             EXPECT_EQ(character.length, 1) << testing::PrintToString(whole) << " cut at " << size;
         }
+    }
+}
+
+// A lead byte at the very end of a buffer of its own: AddressSanitizer sees any read of the
+// byte its second would be, which the range checks after some leads must not make first.
+TEST(DecodeUtf8, ReadsNothingPastALeadAtTheBuffersEnd) {
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        const auto own = std::make_unique<char[]>(1);
+        own[0] = static_cast<char>(lead);
+        const Utf8Character character = DecodeUtf8({own.get(), 1});
+        EXPECT_FALSE(character.wellFormed) << std::hex << lead;
+        EXPECT_EQ(character.length, 1) << std::hex << lead;
     }
 }
 
