@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tests/text/PastedLineCases.h"
 
@@ -50,7 +51,7 @@ TEST(FirstPastedLineLength, Utf16) {
 // A paste without a break ends at its size: the unit after it, here no break either, is
 // not the paste's.
 TEST(FirstPastedLineLength, ReadsNothingPastTheUnitsEnd) {
-    const std::u16string longer = u"1234";
+    constexpr std::u16string_view longer = u"1234";
     for (std::size_t size = 0; size < longer.size(); ++size) {
         EXPECT_EQ(FirstPastedLineLength(longer.data(), size), size) << size << " units";
     }
