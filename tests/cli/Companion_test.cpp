@@ -442,9 +442,9 @@ TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
                   "valid\tNIE\tX1234567L\tL\n");
     EXPECT_EQ(checked.status, 1);
 
-    const Outcome completed =
-        Run({"--complete"}, std::string(70'000, '-') + "x1234567\n" + ones + "\n5\n");
-    EXPECT_EQ(completed.out, "X1234567L\n\n00000005M\n");
+    const Outcome completed = Run({"--complete"}, std::string(70'000, '-') + "x1234567\n" + ones +
+                                                      "\n" + spaces + "b5837843\n5\n");
+    EXPECT_EQ(completed.out, "X1234567L\n\nB58378431\n00000005M\n");
     EXPECT_EQ(completed.err,
               kMsg + "line 2: '" + std::string(64, '1') + "...(+69936 bytes)" + kCannotComplete);
     EXPECT_EQ(completed.status, 1);
@@ -549,6 +549,21 @@ TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
     EXPECT_EQ(outcome.out, "R\n\n");
     EXPECT_EQ(outcome.err, kMsg + "line 2: '1234\\x006" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
+}
+
+// An empty CRLF line whose "\r" is the last byte of a full read, after a line that read
+// ended: in every mode it is the empty line it is when no read cuts it.
+TEST_F(Companion, EmptyCrlfLineCutAfterItsCrIsStillEmpty) {
+    const std::string first = std::string(65532, ' ') + "12\n";
+    ASSERT_EQ(first.size() + 1, 65536u);
+    for (const std::vector<std::string>& mode :
+         {std::vector<std::string>{}, {"--check"}, {"--complete"}}) {
+        const Outcome cut = Run(mode, first + "\r\n5\n");
+        const Outcome whole = Run(mode, "12\n\r\n5\n");
+        EXPECT_EQ(cut.out, whole.out) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(cut.err, whole.err) << (mode.empty() ? "letters" : mode[0]);
+        EXPECT_EQ(cut.status, whole.status) << (mode.empty() ? "letters" : mode[0]);
+    }
 }
 
 // Where UTF-8 can be shown, messages show text beyond ASCII as it is, but for what would hide
@@ -698,12 +713,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"AppendedToAnother",
          kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" <f >>g; s=$?; cat g; exit $s", "R\n", "",
          0},
+        // Both streams on one folder: a folder is not a file output can land in.
+        {"FolderForBoth", "cd \"$1\"; \"$0\" <. >&0", "",
+         kMsg + "cannot read standard input: Is a directory\n", 2},
         {"AppendedToAnotherWithText",
          kInAFolderOfItsOwn +
              "printf '1\\n' >f; printf '2\\n' >g; \"$0\" <f >>g; s=$?; cat g; exit $s",
          "2\nR\n", "", 0},
     }),
     [](const auto& info) { return info.param.name; });
+
+// Files on two file systems may share an inode number, as the first files of two fresh
+// tmpfs mounts do: they are still two files. The mounts need a user namespace of the test's
+// own, which some systems refuse.
+TEST_F(Companion, SameInodeOnAnotherFileSystemIsAnotherFile) {
+    const fs::path out = dir_ / "out", err = dir_ / "err";
+    constexpr int kNoTwoMounts = 77;
+    if (support::RunProcess({"unshare", "-rm", "true"}, "/dev/null", out, err).exitStatus != 0)
+        GTEST_SKIP() << "no user namespace for the mounts";
+    const std::string script =
+        "cd \"$1\" && mkdir a b && mount -t tmpfs a a && mount -t tmpfs b b || exit 77; "
+        "printf '1\\n' >a/f; : >b/f; "
+        "[ \"$(stat -c %i a/f)\" = \"$(stat -c %i b/f)\" ] || exit 77; "
+        "\"$0\" <a/f >b/f; s=$?; cat b/f; exit $s";
+    const auto result = support::RunProcess(
+        {"unshare", "-rm", "bash", "-c", script, LETRA_DNI_CLI_PATH, dir_}, "/dev/null", out, err);
+    if (result.exitStatus == kNoTwoMounts) GTEST_SKIP() << "no two mounts with alike inodes";
+    EXPECT_EQ(ReadFile(out), "R\n");
+    EXPECT_EQ(ReadFile(err), "");
+    EXPECT_EQ(result.exitStatus, 0);
+}
 
 // AddressSanitizer reserves far more address space than any limit below.
 #if defined(__SANITIZE_ADDRESS__)

@@ -108,14 +108,19 @@ private:
     int output_ = -1;
 };
 
+// Standard error is a pipe here, not a terminal: a message, too, goes out before the
+// program waits for more input.
 TEST(LiveStreams, AnswersEachLineBeforeTheInputEnds) {
     LiveCompanion companion({});
     companion.Write("1\n");
     EXPECT_EQ(companion.Read(2), "R\n") << "the answer waited for more input";
     companion.Write("2\n");
     EXPECT_EQ(companion.Read(2), "W\n");
+    companion.Write("x\n");
+    const std::string answer = "\nletra-dni-cli: line 3: 'x' is not a valid integer value\n";
+    EXPECT_EQ(companion.Read(answer.size()), answer) << "the message waited for more input";
     companion.CloseInput();
-    EXPECT_EQ(companion.Wait(), 0);
+    EXPECT_EQ(companion.Wait(), 1);
 }
 
 TEST(LiveStreams, WaitsForNonBlockingInput) {

@@ -19,7 +19,7 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
-class OutputBufferWrites : public testing::TestWithParam<WriteCase> {
+class OutputBufferFile : public testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(file_, nullptr); }
     void TearDown() override { std::fclose(file_); }
@@ -41,6 +41,9 @@ protected:
     std::FILE* file_ = std::tmpfile();
 };
 
+class OutputBufferWrites : public OutputBufferFile,
+                           public testing::WithParamInterface<WriteCase> {};
+
 // Output larger than the buffer: the buffer is written out each time it fills, never
 // before, and nothing is lost or repeated.
 TEST_P(OutputBufferWrites, WritesOutEachTimeTheBufferFills) {
@@ -59,6 +62,20 @@ TEST_P(OutputBufferWrites, WritesOutEachTimeTheBufferFills) {
     std::string expected;
     for (std::size_t line = 0; line < kLines; ++line) expected += "Z\n";
     EXPECT_EQ(Written(), expected);
+}
+
+// A reservation one byte larger than the room left must not take that room: the bytes
+// written in place would run one past the buffer's end.
+TEST_F(OutputBufferFile, ReservationOneByteTooLargeWritesTheBufferOutFirst) {
+    const auto buffer = std::make_unique<cli::OutputBuffer>(Fd(), "the file");
+    const std::string start(cli::OutputBuffer::kSize - 4, 'a');
+    buffer->Append(start);
+    char* at = buffer->Reserve(5);
+    std::memcpy(at, "12345", 5);
+    buffer->Commit(at + 5);
+    buffer->Append('\n');
+    buffer->Flush();
+    EXPECT_TRUE(Written() == start + "12345\n") << Written().size() << " bytes written";
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysIn, OutputBufferWrites,

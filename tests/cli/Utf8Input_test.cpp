@@ -26,11 +26,14 @@ const std::string kLittleEndianMark = "\xFF\xFE";
 const std::string kBigEndianMark = "\xFE\xFF";
 
 // Everything `input` gives: a first read of the least room allowed, then reads of `room`.
+// An input that never ends gives far more text than any case holds, and stops there.
 std::string ReadToEnd(cli::Utf8Input& input, std::size_t room) {
+    constexpr std::size_t kMostText = 1 << 20;
     std::string text;
     std::vector<char> buffer(std::max<std::size_t>(room, 3));
     std::size_t count = input.Read(buffer.data(), 3);
-    for (; count > 0; count = input.Read(buffer.data(), room)) text.append(buffer.data(), count);
+    for (; count > 0 && text.size() <= kMostText; count = input.Read(buffer.data(), room))
+        text.append(buffer.data(), count);
     return text;
 }
 
@@ -98,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Utf8InputReads,
                               kLittleEndianMark + "1\0"
                                                   "2"s,
                               "1\xEF\xBF\xBD"},
+                             {"Utf16HighSurrogateLastIsOneReplacement",
+                              kLittleEndianMark + "1\0\x3D\xD8"s, "1\xEF\xBF\xBD"},
                              {"Utf16LongerThanOneRead",
                               kLittleEndianMark + Repeat("\x3D\xD8\x00\xDE\n\0"s, 50'000),
                               Repeat("\xF0\x9F\x98\x80\n", 50'000)},
