@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QTest>
 #include <QTextLayout>
 #include <filesystem>
 #include <fstream>
@@ -225,7 +227,31 @@ TEST(ErrorBox, IsAnAlertThatScreenReadersReadMessageFirst) {
         [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("'12a'"); })); });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].alertRole);
+    EXPECT_EQ(seen[0].accessibleName, seen[0].title) << "the message is read once, after it";
     EXPECT_TRUE(seen[0].messageBeforeButton);
+}
+
+// The box belongs to the window it interrupts: the window manager keeps it over that window.
+TEST(ErrorBox, IsKeptOverTheActiveWindow) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto seen = ErrorBoxWatcher().Run(
+        [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("12a"); })); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].transientParent, window.windowHandle());
+}
+
+// A message that fits the screen leaves the box as the toolkit's own box would be.
+TEST(ErrorBox, OfAShortMessageIsTheSizeOfTheToolkitsOwn) {
+    const auto seen = ErrorBoxWatcher().Run(
+        [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("12a"); })); });
+    ASSERT_EQ(seen.size(), 1);
+    QMessageBox plain(QMessageBox::Critical, seen[0].title, seen[0].text, QMessageBox::Ok);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_EQ(seen[0].clientSize, plain.size());
 }
 
 // Whatever the message, the whole box and its OK button stay on the screen, and every word
