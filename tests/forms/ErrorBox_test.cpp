@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTextLayout>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,12 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
     }));
 
 // The box and the companion's messages show a text alike.
-class ErrorBoxQuotes : public testing::TestWithParam<std::string> {};
+// Each case has a folder of its own for the companion's streams: under ctest -j, the cases
+// run side by side.
+class ErrorBoxQuotes : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "letra-dni-same-quote-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+};
 
 TEST_P(ErrorBoxQuotes, AsTheCompanionDoes) {
     const std::string text = GetParam();
-    const fs::path dir = fs::path(testing::TempDir()) / "same-quote";
-    fs::create_directories(dir);
+    const fs::path& dir = dir_;
     support::ChildProcess companion({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH, "--", text},
                                     "/dev/null", dir / "out", dir / "err");
     ASSERT_EQ(companion.Wait().exitStatus, 1);
