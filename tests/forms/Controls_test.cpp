@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
+#include <map>
 
 #include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
@@ -93,6 +94,10 @@ TEST_F(Controls, HandlerCanChangeOrSwallowTheKey) {
     };
     QTest::keyClicks(Field(), "axc");
     EXPECT_EQ(form_.edit->Text(), "bc");
+    // An input method may hand over several characters at once; the field takes those left.
+    for (const char* typed : {"xa", "ax"})
+        QTest::sendKeyEvent(QTest::Click, Field(), Qt::Key_unknown, typed, Qt::NoModifier);
+    EXPECT_EQ(form_.edit->Text(), "bcbb");
 }
 
 // A key the handler changed keeps its modifiers: a Ctrl chord types nothing, as in the
@@ -181,6 +186,8 @@ TEST_F(Controls, EnterAndEscapeInTheFieldDoNotClickTheButton) {
     QTest::keyClick(Field(), Qt::Key_Return);
     EXPECT_EQ(form_.clicks, 0);
     EXPECT_EQ(keys_, U"\x1b\r");
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(Button())->state().defaultButton)
+        << "nor is a screen reader told it is";
 }
 
 TEST_F(Controls, FocusedButtonIsClickedBySpaceEnterAndMouse) {
@@ -201,6 +208,71 @@ TEST_F(Controls, TabFollowsTabOrder) {
     QTest::keyClick(Field(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), Button());
 }
+
+// A label, a field and a button, made in that order.
+class ThreeControlForm : public TForm {
+public:
+    ThreeControlForm() {
+        label = CreateControl<TLabel>();
+        edit = CreateControl<TEdit>();
+        button = CreateControl<TButton>();
+        SetBounds(10, 10, 200, 80);
+        label->SetBounds(8, 50, 40, 17);
+        edit->SetBounds(8, 8, 100, 21);
+        button->SetBounds(110, 8, 80, 25);
+    }
+    TLabel* label;
+    TEdit* edit;
+    TButton* button;
+};
+
+struct TabCase {
+    int label, edit, button;        // tab orders
+    std::vector<std::string> walk;  // the controls Tab goes through, from the focused one
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) {
+    *os << "tab orders " << c.label << ", " << c.edit << ", " << c.button;
+}
+
+class TabChain : public testing::TestWithParam<TabCase> {};
+
+// Any control with a tab order takes the focus by Tab, a label too; among equal tab orders
+// the one made first comes first. Tab from the last goes back to the first.
+TEST_P(TabChain, TabWalksTheControlsByTabOrderThenByTheOrderTheyWereMadeIn) {
+    ThreeControlForm form;
+    form.label->SetTabOrder(GetParam().label);
+    form.edit->SetTabOrder(GetParam().edit);
+    form.button->SetTabOrder(GetParam().button);
+    form.Show();
+    WindowOf(form)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(form)));
+    const std::map<QWidget*, std::string> names = {{WidgetOf(*form.label), "label"},
+                                                   {WidgetOf(*form.edit), "edit"},
+                                                   {WidgetOf(*form.button), "button"}};
+    const auto focused = [&names] {
+        const auto found = names.find(QApplication::focusWidget());
+        return found == names.end() ? std::string("none") : found->second;
+    };
+    for (const auto& [widget, name] : names)
+        if (name == GetParam().walk.front()) widget->setFocus();
+    std::vector<std::string> walked = {focused()};
+    for (std::size_t i = 0; i < GetParam().walk.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(focused());
+    }
+    std::vector<std::string> expected = GetParam().walk;
+    expected.push_back(expected.front());
+    EXPECT_EQ(walked, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TabChain,
+                         testing::ValuesIn(std::vector<TabCase>{
+                             {0, 0, 0, {"label", "edit", "button"}},
+                             {2, 1, 0, {"button", "edit", "label"}},
+                             {1, 0, 1, {"edit", "label", "button"}},
+                             {1, 1, 0, {"button", "label", "edit"}},
+                         }));
 
 TEST_F(Controls, ALongerPasteIsCutAtTheLimit) {
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
@@ -356,6 +428,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, PasteLineBreak,
                                     std::string("_") + std::to_string(info.index);
                          });
 
+class PasteIntoReadOnly : public PasteInto, public testing::WithParamInterface<Way> {};
+
+// A read-only field takes no text from outside, whichever way it comes.
+TEST_P(PasteIntoReadOnly, ChangesNothing) {
+    if (GetParam() == Way::MiddleClick && !QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no primary selection on this platform (the X run covers it)";
+    Prepare("a|b");
+    Field()->setReadOnly(true);
+    PasteBy(GetParam(), "12");
+    EXPECT_EQ(form_.edit->Text(), "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PasteIntoReadOnly,
+                         testing::Values(Way::ControlV, Way::ShiftInsert, Way::ContextMenu,
+                                         Way::Drop, Way::MiddleClick),
+                         [](const testing::TestParamInfo<Way>& info) {
+                             return kWayNames[static_cast<int>(info.param)];
+                         });
+
 struct DropCase {
     QString dragged;
     Qt::DropActions offered;
@@ -429,6 +520,59 @@ TEST_F(Controls, LabelSizeFollowsItsTextOnlyWithAutoSize) {
     EXPECT_EQ(WidgetOf(*form_.label)->size(), QSize(40, 17));
     form_.label->SetAutoSize(true);
     EXPECT_GT(WidgetOf(*form_.label)->width(), 40);
+}
+
+// What a screen reader hears from the notification objects of the application's windows:
+// the name each one has when it is shown.
+class Announcements : public QObject {
+public:
+    Announcements() { QApplication::instance()->installEventFilter(this); }
+    ~Announcements() override { QApplication::instance()->removeEventFilter(this); }
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() != QEvent::Show || !widget) return false;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        if (node && node->role() == QAccessible::Notification)
+            heard << node->text(QAccessible::Name);
+        return false;
+    }
+};
+
+// Each caption a shown label takes is said once, the same one again too: it answers a new
+// question.
+TEST_F(Controls, EachCaptionOfAShownLabelIsAnnouncedOnceWithItsText) {
+    Announcements announcements;
+    for (const char* caption : {"Letra:  Z", "Letra:  R", "Letra:  R"})
+        form_.label->SetCaption(caption);
+    EXPECT_EQ(announcements.heard, QStringList({"Letra:  Z", "Letra:  R", "Letra:  R"}));
+}
+
+// A caption set before its form is shown is no answer: showing the form says nothing.
+TEST(FormNotShownYet, AnnouncesNoCaptionWhenShown) {
+    SmallForm form;
+    form.label->SetCaption("Letra:");
+    Announcements announcements;
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form)));
+    EXPECT_TRUE(announcements.heard.isEmpty()) << announcements.heard.join(", ").toStdString();
+    form.label->SetCaption("Letra:  Z");
+    EXPECT_EQ(announcements.heard, QStringList({"Letra:  Z"}));
+}
+
+// Screen readers name the field by the label given it as its focus control, and the form
+// as the application's window by its caption.
+TEST_F(Controls, FieldIsNamedByItsLabelAndTheFormIsAWindow) {
+    form_.label->SetCaption("N\u00FAmero DNI:");
+    form_.label->SetFocusControl(*form_.edit);
+    form_.SetCaption("Letra");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Field())->text(QAccessible::Name),
+              QString::fromUtf8("N\u00FAmero DNI:"));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WindowOf(form_));
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Letra"));
 }
 
 // The toolkit's own words in the field's menu are in the user's language, as its catalog

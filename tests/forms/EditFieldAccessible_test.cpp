@@ -180,6 +180,9 @@ protected:
 
 TEST_F(FieldInterface, GivesAndTakesTheTextAsItsValue) {
     EXPECT_EQ(Interface()->text(QAccessible::Value), kText);
+    Edit()->setCursorPosition(3);
+    EXPECT_EQ(Interface()->text(QAccessible::Value), kText)
+        << "the whole text, wherever the cursor";
     EXPECT_EQ(Text()->characterCount(), kText.size());
     Interface()->setText(QAccessible::Value, QStringLiteral("99"));
     EXPECT_EQ(Edit()->text(), QStringLiteral("99"));
@@ -302,8 +305,9 @@ TEST_F(FieldInterface, PlacesEachCharacterOnTheScreen) {
         previousRight = character.right();
         EXPECT_EQ(Text()->offsetAtPoint(character.center()), offset);
     }
-    EXPECT_TRUE(Text()->characterRect(static_cast<int>(kText.size())).isEmpty());
-    EXPECT_TRUE(Text()->characterRect(-1).isEmpty());
+    // No rectangle at all, not an empty one somewhere: a reader would show it.
+    EXPECT_EQ(Text()->characterRect(static_cast<int>(kText.size())), QRect());
+    EXPECT_EQ(Text()->characterRect(-1), QRect());
 }
 
 // A reader asks for a part of a text wider than the field to be shown: its start stays in

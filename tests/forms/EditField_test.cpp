@@ -170,5 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<KeysCase>& info) { return info.param.name; });
 
+// A middle click pastes the primary selection where it falls, as the plain line edit does,
+// with Shift too: the selection that a Shift press stretches is left, not replaced.
+TEST(DifferentialMiddleClick, PastesWhereItFallsAsInAPlainLineEdit) {
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no primary selection on this platform (the X run covers it)";
+    WindowWithTwoFields form;
+    auto* plain = new QLineEdit(WindowOf(form));
+    plain->setGeometry(8, 40, 89, 21);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WindowOf(form)));
+    auto* ours = WidgetOf<EditField>(*form.edit);
+    ours->setText(QStringLiteral("abcd"));
+    const QPoint third = ours->CharacterRect(3).topLeft() + QPoint(0, 2);  // the same in both
+    for (const auto modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(kShift)}) {
+        for (QLineEdit* field : {static_cast<QLineEdit*>(ours), plain}) {
+            field->setText(QStringLiteral("abcd"));
+            field->setCursorPosition(1);
+            QApplication::clipboard()->setText(QStringLiteral("12"), QClipboard::Selection);
+            QTest::mouseClick(field, Qt::MiddleButton, modifiers, third);
+        }
+        EXPECT_EQ(ours->text(), plain->text()) << "modifiers " << modifiers.toInt();
+    }
+}
+
 }  // namespace
 }  // namespace forms

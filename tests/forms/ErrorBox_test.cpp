@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QTest>
 #include <QTextLayout>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,12 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
     }));
 
 // The box and the companion's messages show a text alike.
-class ErrorBoxQuotes : public testing::TestWithParam<std::string> {};
+// Each case has a folder of its own for the companion's streams: under ctest -j, the cases
+// run side by side.
+class ErrorBoxQuotes : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "letra-dni-same-quote-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+};
 
 TEST_P(ErrorBoxQuotes, AsTheCompanionDoes) {
     const std::string text = GetParam();
-    const fs::path dir = fs::path(testing::TempDir()) / "same-quote";
-    fs::create_directories(dir);
+    const fs::path& dir = dir_;
     support::ChildProcess companion({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH, "--", text},
                                     "/dev/null", dir / "out", dir / "err");
     ASSERT_EQ(companion.Wait().exitStatus, 1);
@@ -225,7 +239,31 @@ TEST(ErrorBox, IsAnAlertThatScreenReadersReadMessageFirst) {
         [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("'12a'"); })); });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].alertRole);
+    EXPECT_EQ(seen[0].accessibleName, seen[0].title) << "the message is read once, after it";
     EXPECT_TRUE(seen[0].messageBeforeButton);
+}
+
+// The box belongs to the window it interrupts: the window manager keeps it over that window.
+TEST(ErrorBox, IsKeptOverTheActiveWindow) {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto seen = ErrorBoxWatcher().Run(
+        [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("12a"); })); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].transientParent, window.windowHandle());
+}
+
+// A message that fits the screen leaves the box as the toolkit's own box would be.
+TEST(ErrorBox, OfAShortMessageIsTheSizeOfTheToolkitsOwn) {
+    const auto seen = ErrorBoxWatcher().Run(
+        [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("12a"); })); });
+    ASSERT_EQ(seen.size(), 1);
+    QMessageBox plain(QMessageBox::Critical, seen[0].title, seen[0].text, QMessageBox::Ok);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_EQ(seen[0].clientSize, plain.size());
 }
 
 // Whatever the message, the whole box and its OK button stay on the screen, and every word

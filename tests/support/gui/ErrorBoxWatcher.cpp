@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -91,9 +92,11 @@ QVector<ErrorBoxWatcher::Seen> ErrorBoxWatcher::Run(const std::function<void()>&
         record.geometry = box->frameGeometry();
         record.clientSize = box->size();
         record.screen = box->screen()->availableGeometry();
-        record.alertRole =
-            QAccessible::queryAccessibleInterface(box)->role() == QAccessible::AlertMessage;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+        record.alertRole = node->role() == QAccessible::AlertMessage;
+        record.accessibleName = node->text(QAccessible::Name);
         record.messageBeforeButton = MessageBeforeButton(box, record.text);
+        record.transientParent = box->windowHandle()->transientParent();
         seen.push_back(record);
         QTest::keyClick(box, Qt::Key_Return);
     });

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QWindow>
 #include <functional>
 
 // Watches for error boxes while an action runs, records what each showed and closes it
@@ -26,8 +27,10 @@ public:
         bool plainText = false;  // the message is never read as markup
         // Each line of the message, as the box draws it, fits the box, on the screen.
         bool messageReadable = false;
-        bool alertRole = false;            // for screen readers, as a standard message box
-        bool messageBeforeButton = false;  // in the accessibility tree
+        bool alertRole = false;                    // for screen readers, as a standard message box
+        QString accessibleName;                    // what a screen reader names the alert by
+        bool messageBeforeButton = false;          // in the accessibility tree
+        const QWindow* transientParent = nullptr;  // the window it is kept over
     };
 
     // Runs `action`; every box it opens is recorded and closed.
