@@ -583,7 +583,9 @@ TEST_F(Controls, ToolkitWordsAreInTheUsersLanguage) {
                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     const QString translated = hasCatalog ? catalog.translate("QLineEdit", "&Undo") : QString();
     const QString undo = translated.isEmpty() ? QStringLiteral("&Undo") : translated;
-    if (QLocale().language() == QLocale::Spanish) EXPECT_NE(undo, QStringLiteral("&Undo"));
+    if (QLocale().language() == QLocale::Spanish) {
+        EXPECT_NE(undo, QStringLiteral("&Undo"));
+    }
     std::unique_ptr<QMenu> menu(Field()->createStandardContextMenu());
     EXPECT_TRUE(menu->actions().front()->text().startsWith(undo + QLatin1Char('\t')))
         << menu->actions().front()->text().toStdString() << " is not " << undo.toStdString();
