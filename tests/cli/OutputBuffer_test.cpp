@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -70,9 +72,9 @@ TEST_F(OutputBufferFile, ReservationOneByteTooLargeWritesTheBufferOutFirst) {
     const auto buffer = std::make_unique<cli::OutputBuffer>(Fd(), "the file");
     const std::string start(cli::OutputBuffer::kSize - 4, 'a');
     buffer->Append(start);
-    char* at = buffer->Reserve(5);
-    std::memcpy(at, "12345", 5);
-    buffer->Commit(at + 5);
+    const std::string_view digits = "12345";
+    char* at = buffer->Reserve(digits.size());
+    buffer->Commit(std::copy(digits.begin(), digits.end(), at));
     buffer->Append('\n');
     buffer->Flush();
     EXPECT_TRUE(Written() == start + "12345\n") << Written().size() << " bytes written";
