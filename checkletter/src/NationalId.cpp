@@ -180,7 +180,9 @@ IdCheck CheckId(std::string_view text) noexcept {
     }
 
     check.kind_ = expected.kind;
-    std::copy_n(expected.accepted, expected.acceptedSize, check.accepted_);
+    // Both bytes, the unused one zero in each, in one copy of fixed size:
+    // BM_CompanionCheck_vs_Cut_10M in `make bench`.
+    std::copy_n(expected.accepted, sizeof expected.accepted, check.accepted_);
     check.acceptedSize_ = expected.acceptedSize;
     check.verdict_ =
         Contains(check.Accepted(), compact[8]) ? IdVerdict::Valid : IdVerdict::WrongCheck;

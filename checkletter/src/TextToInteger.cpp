@@ -97,17 +97,11 @@ Form TakeSignOrBase(const char*& p, const char* end) noexcept {
     return true;
 }
 
-}  // namespace
-
-bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
-    // A DNI number typed in full is eight digits, read in one step before the phases:
-    // BM_Companion_vs_Cut_10M in `make bench`.
-    std::uint32_t eight;
-    if (text.size() == 8 && TakeEightDigits(text.data(), eight)) {
-        value = static_cast<std::int32_t>(eight);  // at most 99999999
-        return true;
-    }
-
+// Every text but eight digits typed in full. Out of line, so that the eight-digit path saves
+// no registers for the phases and is inlined into the companion's loop:
+// BM_Companion_vs_Cut_10M in `make bench`.
+[[gnu::noinline]] bool TryTextToIntegerByPhases(std::string_view text,
+                                                std::int32_t& value) noexcept {
     const char* const end = text.data() + text.size();
     const char* p = SkipSpaces(text.data(), end);
     const Form form = TakeSignOrBase(p, end);
@@ -128,6 +122,19 @@ bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
     }
     value = static_cast<std::int32_t>(bits);
     return true;
+}
+
+}  // namespace
+
+bool TryTextToInteger(std::string_view text, std::int32_t& value) noexcept {
+    // A DNI number typed in full is eight digits, read in one step before the phases:
+    // BM_Companion_vs_Cut_10M in `make bench`.
+    std::uint32_t eight;
+    if (text.size() == 8 && TakeEightDigits(text.data(), eight)) {
+        value = static_cast<std::int32_t>(eight);  // at most 99999999
+        return true;
+    }
+    return TryTextToIntegerByPhases(text, value);
 }
 
 std::int32_t TextToInteger(std::string_view text) {
