@@ -209,23 +209,6 @@ TEST_F(Controls, TabFollowsTabOrder) {
     EXPECT_EQ(QApplication::focusWidget(), Button());
 }
 
-// A label, a field and a button, made in that order.
-class ThreeControlForm : public TForm {
-public:
-    ThreeControlForm() {
-        label = CreateControl<TLabel>();
-        edit = CreateControl<TEdit>();
-        button = CreateControl<TButton>();
-        SetBounds(10, 10, 200, 80);
-        label->SetBounds(8, 50, 40, 17);
-        edit->SetBounds(8, 8, 100, 21);
-        button->SetBounds(110, 8, 80, 25);
-    }
-    TLabel* label;
-    TEdit* edit;
-    TButton* button;
-};
-
 struct TabCase {
     int label, edit, button;        // tab orders
     std::vector<std::string> walk;  // the controls Tab goes through, from the focused one
@@ -240,7 +223,7 @@ class TabChain : public testing::TestWithParam<TabCase> {};
 // Any control with a tab order takes the focus by Tab, a label too; among equal tab orders
 // the one made first comes first. Tab from the last goes back to the first.
 TEST_P(TabChain, TabWalksTheControlsByTabOrderThenByTheOrderTheyWereMadeIn) {
-    ThreeControlForm form;
+    SmallForm form;  // its label, field and button, made in that order
     form.label->SetTabOrder(GetParam().label);
     form.edit->SetTabOrder(GetParam().edit);
     form.button->SetTabOrder(GetParam().button);
