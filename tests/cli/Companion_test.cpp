@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/process/RunProcess.h"
+#include "support/process/ScratchFolder.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ std::string ReadFile(const fs::path& path) {
 // Runs the companion as a user would, with files in place of the terminal.
 class Companion : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        do {
-            dir_ = fs::temp_directory_path() / ("letra-dni-cli-test-" + std::to_string(random()));
-        } while (!fs::create_directory(dir_));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     Outcome Run(const std::vector<std::string>& args, const std::string& input = "",
                 const char* stdoutPath = nullptr) {
         const fs::path in = dir_ / "in", out = dir_ / "out", err = dir_ / "err";
@@ -50,7 +43,8 @@ protected:
         return {stdoutPath ? "" : ReadFile(out), ReadFile(err), result.exitStatus};
     }
 
-    fs::path dir_;
+    const support::ScratchFolder folder_{"letra-dni-cli-test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 struct Case {

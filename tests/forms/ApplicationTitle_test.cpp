@@ -11,6 +11,7 @@
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
 #include "support/process/RunProcess.h"
+#include "support/process/ScratchFolder.h"
 
 namespace forms {
 namespace {
@@ -111,14 +112,8 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << testing::PrintToStrin
 // The title comes from the name of the very file that runs, whatever bytes it holds.
 class RenamedProgram : public testing::TestWithParam<NameCase> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "letra-dni-title-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    const support::ScratchFolder scratch_{"letra-dni-title"};
+    const fs::path folder_ = scratch_.Path();
 };
 
 TEST_P(RenamedProgram, TakesItsTitleFromItsOwnName) {

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTextLayout>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
 #include "support/process/RunProcess.h"
+#include "support/process/ScratchFolder.h"
 #include "text/QuotedText.h"
 
 namespace forms {
@@ -145,19 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
 // run side by side.
 class ErrorBoxQuotes : public testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "letra-dni-same-quote-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
+    const support::ScratchFolder folder_{"letra-dni-same-quote"};
 };
 
 TEST_P(ErrorBoxQuotes, AsTheCompanionDoes) {
     const std::string text = GetParam();
-    const fs::path& dir = dir_;
+    const fs::path& dir = folder_.Path();
     support::ChildProcess companion({"env", "LC_ALL=C.UTF-8", LETRA_DNI_CLI_PATH, "--", text},
                                     "/dev/null", dir / "out", dir / "err");
     ASSERT_EQ(companion.Wait().exitStatus, 1);

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "support/process/ScratchFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,19 +25,14 @@ namespace fs = std::filesystem;
 // A scratch folder of the test's own.
 class RunProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("run-process-test-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
+    const support::ScratchFolder folder_{"run-process-test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 struct ExitCase {
