@@ -85,4 +85,4 @@ for package in "$program" "$development"; do
 done
 
 # The installed program, started from the installed tree, names its error box after itself.
-"$source/scripts/with-private-x.sh" /usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"
+/usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"
