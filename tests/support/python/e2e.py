@@ -26,8 +26,9 @@ A test script finds this module from its own place, and hands its body to run():
 run() checks what is needed, runs main, stops every process main started, prints the logs
 of those processes when the test fails, and exits 0, 1 (failed) or 77 (skipped: give ctest
 SKIP_RETURN_CODE 77). A script that starts nothing of its own may call check() at its top
-level and finish() at its end instead. wait_until() also delivers the accessibility events
-that pyatspi's listeners wait for.
+level and finish() at its end instead. A unittest suite runs inside main, as
+unittest.main(argv=sys.argv[:1], exit=False), with check(result.wasSuccessful(), ...) after
+it. wait_until() also delivers the accessibility events that pyatspi's listeners wait for.
 
 Run as a program, it gives a command an X server or a Wine prefix of its own, for what is
 not a Python test (scripts/with-private-x.sh and with-private-wine.sh are these):
