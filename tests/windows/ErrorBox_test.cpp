@@ -18,6 +18,7 @@ namespace {
 // What the box on screen showed, read by a timer that its modal loop runs, which then
 // closes it with OK.
 std::wstring shownMessage;
+bool boxFound = false;
 
 BOOL CALLBACK ReadMessage(HWND child, LPARAM) {
     wchar_t kind[16] = {};
@@ -30,25 +31,25 @@ BOOL CALLBACK ReadMessage(HWND child, LPARAM) {
     return FALSE;
 }
 
-BOOL CALLBACK ReadAndCloseBox(HWND window, LPARAM found) {
+BOOL CALLBACK ReadAndCloseBox(HWND window, LPARAM) {
     wchar_t kind[16] = {};
     GetClassNameW(window, kind, 16);
     if (std::wstring(kind) != L"#32770") return TRUE;
     EnumChildWindows(window, ReadMessage, 0);
     PostMessageW(window, WM_COMMAND, IDOK, 0);
-    *reinterpret_cast<bool*>(found) = true;
+    boxFound = true;
     return FALSE;
 }
 
 // Until the box is there, the timer comes again.
 void CALLBACK WhenTheBoxIsUp(HWND, UINT, UINT_PTR timer, DWORD) {
-    bool found = false;
-    EnumThreadWindows(GetCurrentThreadId(), ReadAndCloseBox, reinterpret_cast<LPARAM>(&found));
-    if (found) KillTimer(nullptr, timer);
+    EnumThreadWindows(GetCurrentThreadId(), ReadAndCloseBox, 0);
+    if (boxFound) KillTimer(nullptr, timer);
 }
 
 std::wstring MessageShownFor(const std::string& text) {
     shownMessage.clear();
+    boxFound = false;
     SetTimer(nullptr, 0, 100, WhenTheBoxIsUp);
     ShowErrorBox("letra-dni", text);
     return shownMessage;
