@@ -171,6 +171,15 @@ TEST_P(Typing, JoinsTheTwoHalvesOfACharacter) {
     EXPECT_EQ(edit_->Text(), typed.utf8);
 }
 
+// A handler that changes a typed key into such a character puts it into the field whole.
+TEST_P(Typing, PutsTheHandlersCharacterWhole) {
+    const TypedCharacter& typed = GetParam();
+    edit_->OnKeyPress = [&typed](TObject*, char32_t& key) { key = typed.code; };
+    SetTextOf(Field(), "");
+    SendMessageW(Field(), WM_CHAR, L'x', 0);
+    EXPECT_EQ(edit_->Text(), typed.utf8);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheFirstPlane, Typing,
     testing::Values(TypedCharacter{0xD800, 0xDC00, U'\U00010000', "\U00010000"},
