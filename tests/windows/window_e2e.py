@@ -285,6 +285,7 @@ NAMES = [
     (".hidden.exe", ""),
     ("Mi.Programa.v2.exe", "Mi"),
     ("X\u202eINE.exe", "\u2068X\\xE2\\x80\\xAEine\u2069"),
+    ("a\u200bB.exe", "a\\xE2\\x80\\x8Bb"),  # a zero-width space, which hides nothing
 ]
 
 
