@@ -431,6 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PasteIntoReadOnly,
                          });
 
 struct DropCase {
+    QString before;  // the field's text
     QString dragged;
     Qt::DropActions offered;
     Qt::KeyboardModifiers modifiers;  // Shift proposes a move, Control a copy
@@ -439,15 +440,24 @@ struct DropCase {
 };
 
 void PrintTo(const DropCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.dragged.toStdString()) << " offered " << c.offered.toInt()
-        << " with modifiers " << c.modifiers.toInt();
+    const std::string dragged = c.dragged.toStdString();
+    *os << testing::PrintToString(dragged.size() > 20 ? dragged.substr(0, 20) + "..." : dragged)
+        << " (" << dragged.size() << " bytes) into " << c.before.size() << " characters, offered "
+        << c.offered.toInt() << " with modifiers " << c.modifiers.toInt();
 }
 
 class DropFromASource : public Controls, public testing::WithParamInterface<DropCase> {};
 
+// The action a target tells its source of: the one accepted, or none.
+Qt::DropAction Told(const QDropEvent& event) {
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
 // A source deletes what it dragged when told the drop was a move: a drop that takes part of
-// the text must not say so.
+// the text must not say so, neither when it lands nor while the drag enters and moves over
+// the field, which is what a source in another process acts on.
 TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
+    Field()->setText(GetParam().before);
     QMimeData data;
     data.setText(GetParam().dragged);
     const QPoint at(4, Field()->height() / 2);
@@ -455,8 +465,10 @@ TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
     const auto modifiers = GetParam().modifiers;
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(Field(), &enter);
+    EXPECT_EQ(Told(enter), GetParam().reported) << "on entering";
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(Field(), &move);
+    EXPECT_EQ(Told(move), GetParam().reported) << "while moving";
     QDropEvent drop(at, offered, &data, Qt::LeftButton, modifiers);
     ASSERT_EQ(drop.proposedAction(), modifiers & Qt::ShiftModifier || !(offered & Qt::CopyAction)
                                          ? Qt::MoveAction
@@ -470,19 +482,33 @@ TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
 }
 
 constexpr Qt::DropActions kCopyOrMove = Qt::CopyAction | Qt::MoveAction;
+const QString kToTheLimit(TEdit::MaxLength, QLatin1Char('7'));
+const QString kBeyondTheLimit(40'000, QLatin1Char('7'));
 
-INSTANTIATE_TEST_SUITE_P(Drags, DropFromASource,
-                         testing::ValuesIn(std::vector<DropCase>{
-                             {"12\n34", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
-                             {"12\u202834", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
-                             {"12\n34", kCopyOrMove, Qt::NoModifier, "12", Qt::CopyAction},
-                             {"12\n34", Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
-                             {"\n34", kCopyOrMove, Qt::ShiftModifier, "", Qt::IgnoreAction},
-                             // All of it taken: a move, as in the toolkit's line edit.
-                             {"1234", kCopyOrMove, Qt::ShiftModifier, "1234", Qt::MoveAction},
-                             {"1234", Qt::MoveAction, Qt::NoModifier, "1234", Qt::MoveAction},
-                             {"1234", kCopyOrMove, Qt::ControlModifier, "1234", Qt::CopyAction},
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DropFromASource,
+    testing::ValuesIn(std::vector<DropCase>{
+        {"", "12\n34", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+        {"", "12\u202834", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+        {"", "12\n34", kCopyOrMove, Qt::NoModifier, "12", Qt::CopyAction},
+        {"", "12\n34", Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
+        {"", "\n34", kCopyOrMove, Qt::ShiftModifier, "", Qt::IgnoreAction},
+        // One line, cut at the length limit: part of it taken, a copy.
+        {"", kBeyondTheLimit, kCopyOrMove, Qt::ShiftModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::CopyAction},
+        {"", kBeyondTheLimit, Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
+        {"9", kToTheLimit, kCopyOrMove, Qt::ShiftModifier,
+         std::string(TEdit::MaxLength - 1, '7') + "9", Qt::CopyAction},
+        {"9", "12", kCopyOrMove, Qt::ShiftModifier, "129", Qt::MoveAction},
+        {kToTheLimit, "1", kCopyOrMove, Qt::ShiftModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::IgnoreAction},
+        // All of it taken: a move, as in the toolkit's line edit.
+        {"", "1234", kCopyOrMove, Qt::ShiftModifier, "1234", Qt::MoveAction},
+        {"", "1234", Qt::MoveAction, Qt::NoModifier, "1234", Qt::MoveAction},
+        {"", "1234", kCopyOrMove, Qt::ControlModifier, "1234", Qt::CopyAction},
+        {"", kToTheLimit, Qt::MoveAction, Qt::NoModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::MoveAction},
+    }));
 
 // A paste is an undo step of its own, between the typing before and after it, as in the
 // toolkit's line edit.
