@@ -218,44 +218,53 @@ void PrintTo(const TabCase& c, std::ostream* os) {
     *os << "tab orders " << c.label << ", " << c.edit << ", " << c.button;
 }
 
-class TabChain : public testing::TestWithParam<TabCase> {};
+// With or without a widget of the toolkit's own in the window.
+class TabChain : public testing::TestWithParam<std::tuple<TabCase, bool>> {};
 
 // Any control with a tab order takes the focus by Tab, a label too; among equal tab orders
-// the one made first comes first. Tab from the last goes back to the first.
+// the one made first comes first. The focus starts on the first. A widget of the toolkit's
+// own in the window, which has no tab order, comes after the last, and Tab from it goes back
+// to the first. (In a window of the chain's controls alone, Tab would close the circle
+// whatever link between two of them was left out.)
 TEST_P(TabChain, TabWalksTheControlsByTabOrderThenByTheOrderTheyWereMadeIn) {
+    const auto& [orders, withOther] = GetParam();
     SmallForm form;  // its label, field and button, made in that order
-    form.label->SetTabOrder(GetParam().label);
-    form.edit->SetTabOrder(GetParam().edit);
-    form.button->SetTabOrder(GetParam().button);
+    QLineEdit* other = withOther ? new QLineEdit(WindowOf(form)) : nullptr;
+    if (other) other->setGeometry(8, 30, 40, 17);
+    form.label->SetTabOrder(orders.label);
+    form.edit->SetTabOrder(orders.edit);
+    form.button->SetTabOrder(orders.button);
     form.Show();
     WindowOf(form)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(form)));
     const std::map<QWidget*, std::string> names = {{WidgetOf(*form.label), "label"},
                                                    {WidgetOf(*form.edit), "edit"},
-                                                   {WidgetOf(*form.button), "button"}};
+                                                   {WidgetOf(*form.button), "button"},
+                                                   {other, "other"}};
     const auto focused = [&names] {
         const auto found = names.find(QApplication::focusWidget());
         return found == names.end() ? std::string("none") : found->second;
     };
-    for (const auto& [widget, name] : names)
-        if (name == GetParam().walk.front()) widget->setFocus();
+    // The window, first activated, gives the focus to the first control of the chain.
+    std::vector<std::string> expected = orders.walk;
+    if (other) expected.emplace_back("other");
     std::vector<std::string> walked = {focused()};
-    for (std::size_t i = 0; i < GetParam().walk.size(); ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked.push_back(focused());
     }
-    std::vector<std::string> expected = GetParam().walk;
     expected.push_back(expected.front());
     EXPECT_EQ(walked, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TabChain,
-                         testing::ValuesIn(std::vector<TabCase>{
-                             {0, 0, 0, {"label", "edit", "button"}},
-                             {2, 1, 0, {"button", "edit", "label"}},
-                             {1, 0, 1, {"edit", "label", "button"}},
-                             {1, 1, 0, {"button", "label", "edit"}},
-                         }));
+                         testing::Combine(testing::ValuesIn(std::vector<TabCase>{
+                                              {0, 0, 0, {"label", "edit", "button"}},
+                                              {2, 1, 0, {"button", "edit", "label"}},
+                                              {1, 0, 1, {"edit", "label", "button"}},
+                                              {1, 1, 0, {"button", "label", "edit"}},
+                                          }),
+                                          testing::Bool()));
 
 TEST_F(Controls, ALongerPasteIsCutAtTheLimit) {
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
