@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPage,
                              {"/x/A%2FBC.html", "A/bc"},    // not at a decoded one
                              {"/x/A%2EBC.html", "A"},       // a decoded "." cuts as well
                              {"/x/%ZZAB%4", "%zzab%4"},     // not an escape: kept as it is
+                             {"/x/A%4G.html", "A%4g"},      // one hex digit is none either
                              {"/x/A%C3", "A\xEF\xBF\xBD"},  // a cut character
                              {"/x/%FFAB",
                               "\xEF\xBF\xBD"
