@@ -4,20 +4,22 @@
 A source in another process acts on the action that the field accepted while the drag moved
 over it: on a move it deletes what it dragged. Each drag starts in tests/e2e/DragSource.cpp
 (an editor holding the text, all of it selected) and ends in the field, through real pointer
-events (xdotool) on a private X server; the field's text is read through the accessibility
-tree, the source's from what it says after the drag.
-Usage: with-private-x.sh drag_e2e.py PATH_TO_LETRA_DNI PATH_TO_DRAG_SOURCE
-Exit status 77 (skipped) when a tool is missing, except in CI, where that is a failure.
+events (xdotool) on an X server of its own (tests/support/python/e2e.py); the field's text is
+read through the accessibility tree, the source's from what it says after the drag.
+Usage: drag_e2e.py PATH_TO_LETRA_DNI PATH_TO_DRAG_SOURCE
 """
+
 import os
+import pathlib
 import select
-import shutil
 import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_e2e import BUS_LAUNCHER, REQUIRED, Session, check, fail_or_skip, find, wait_until  # noqa: E402
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check, wait_until  # noqa: E402
+from window_e2e import find  # noqa: E402
 
 FIELD_LIMIT = 32767
 
@@ -39,7 +41,8 @@ def said(process, word, timeout=15.0):
     if not ready:
         raise AssertionError(f"the drag source did not say {word!r} within {timeout} s")
     line = process.stdout.readline().decode().rstrip("\n")
-    check(line.split(" ", 1)[0] == word, f"the drag source says {word!r}")
+    if line.split(" ", 1)[0] != word:
+        raise AssertionError(f"the drag source said {line[:40]!r}, not {word!r}")
     return line.split(" ", 1)[1] if " " in line else ""
 
 
@@ -66,65 +69,47 @@ def shown(text):
     return repr(text if len(text) <= 30 else text[:30] + f"... ({len(text)} characters)")
 
 
-def main():
+def main(session):
     program, source = sys.argv[1], sys.argv[2]
-    missing = [tool for tool in REQUIRED if not shutil.which(tool)]
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        missing.append(BUS_LAUNCHER)
-    try:
-        import pyatspi  # noqa: F401  (checked before any process starts)
-    except ImportError:
-        missing.append("python3-pyatspi")
-    if missing:
-        fail_or_skip("missing " + ", ".join(missing))
-    if not os.environ.get("DISPLAY"):
-        sys.exit("FAIL: run me under scripts/with-private-x.sh")
+    session.start_x_server()
+    session.start_session_bus()
+    session.start_accessibility_bus()
+    import pyatspi
 
-    session = Session()
-    try:
-        session.start_buses()
-        import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.start([program])
+    app_name = os.path.basename(program)
+    app = wait_until(lambda: next((a for a in desktop if a and a.name == app_name), None))
+    check(app is not None, f"{app_name} appears on the accessibility bus")
+    frame = wait_until(lambda: find(app, "frame", "Form1"))
+    field = find(frame, "text")
+    x, y, width, height = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    field_middle = (x + width // 2, y + height // 2)
+    text = field.queryText()
 
-        a11y_up = lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], env=session.env, capture_output=True).returncode == 0
-        check(wait_until(a11y_up), "the accessibility bus is up")
-        desktop = pyatspi.Registry.getDesktop(0)
-        session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        session.start([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        app_name = os.path.basename(program)
-        app = wait_until(lambda: next((a for a in desktop if a and a.name == app_name), None))
-        check(app is not None, f"{app_name} appears on the accessibility bus")
-        frame = wait_until(lambda: find(app, "frame", "Form1"))
-        field = frame and find(frame, "text")
-        check(field is not None, "its field is found")
-        x, y, width, height = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        field_middle = (x + width // 2, y + height // 2)
-        text = field.queryText()
-
-        for dragged, kept, source_keeps in DRAGS:
-            session.run("xdotool", "mousemove", *map(str, field_middle), "click", "1")
-            session.run("xdotool", "key", "ctrl+a", "BackSpace")
-            check(wait_until(lambda: text.getText(0, -1) == ""), "the field is emptied")
-            editor = session.start([source], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
-            editor.stdin.write(dragged.encode())
-            editor.stdin.close()
-            press = tuple(int(n) for n in said(editor, "ready").split())
-            holds = bytes.fromhex(said(editor, "holds")).decode()
-            drag(session, press, field_middle)
-            left = bytes.fromhex(said(editor, "kept")).decode()
-            check(wait_until(lambda: text.getText(0, -1) == kept),
-                  f"a drag of {shown(dragged)} leaves {shown(kept)} in the field")
-            if source_keeps:
-                check(left == holds != "", f"and its source keeps its text ({shown(left)})")
-            else:
-                check(left == "", f"and its source gave it up, a move ({shown(left)})")
-            editor.terminate()
-            editor.wait(timeout=10)
-    finally:
-        session.stop()
-    print("1 passed, 0 failed")
+    for dragged, kept, source_keeps in DRAGS:
+        session.run("xdotool", "mousemove", *map(str, field_middle), "click", "1")
+        session.run("xdotool", "key", "ctrl+a", "BackSpace")
+        check(wait_until(lambda: text.getText(0, -1) == ""), "the field is emptied")
+        editor = session.start([source], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               bufsize=0)
+        editor.stdin.write(dragged.encode())
+        editor.stdin.close()
+        press = tuple(int(n) for n in said(editor, "ready").split())
+        holds = bytes.fromhex(said(editor, "holds")).decode()
+        drag(session, press, field_middle)
+        left = bytes.fromhex(said(editor, "kept")).decode()
+        check(wait_until(lambda: text.getText(0, -1) == kept),
+              f"a drag of {shown(dragged)} leaves {shown(kept)} in the field")
+        if source_keeps:
+            check(left == holds != "", f"and its source keeps its text ({shown(left)})")
+        else:
+            check(left == "", f"and its source gave it up, a move ({shown(left)})")
+        editor.terminate()
+        editor.wait(timeout=10)
 
 
 if __name__ == "__main__":
-    main()
+    e2e.run(main, tools=["Xvfb", "xdotool", "dbus-daemon", "dbus-send"],
+            files=[e2e.BUS_LAUNCHER], modules=["pyatspi"])
