@@ -62,14 +62,16 @@ protected:
     }
 
 private:
-    // Only a message that the toolkit would break between words grows with the box's width.
+    // A label that the toolkit does not wrap has no height for a width (-1, which it would
+    // refuse with a warning as a negative size): its own height holds then.
     int NeededHeight(int boxWidth) {
         layout()->activate();
         return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(boxWidth)
                                              : layout()->totalSizeHint().height();
     }
 
-    // A pixel to spare: the label rounds each line's width up.
+    // Breaks the message anywhere in a word too wide for `lineWidth`, with a pixel to spare,
+    // since the label rounds each line's width up; a message without one is left whole.
     static void BreakWithin(QLabel& label, const QString& message, int lineWidth) {
         const auto lines = [&](int width, QTextOption::WrapMode wrap) {
             return LinesWithin(message, label.font(), width, wrap);
