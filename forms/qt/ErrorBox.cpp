@@ -44,13 +44,15 @@ protected:
         QMessageBox::showEvent(event);
         const QRect available = screen()->availableGeometry();
         const QSize frame = frameGeometry().size() - size();
-        const int boxWidth = std::min(width(), available.width() - frame.width());
+        const int widest = available.width() - frame.width();
         const int boxHeight = available.height() - frame.height();
-        setFixedWidth(boxWidth);
-        layout()->activate();
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QString message = label->text();
-        BreakWithin(*label, message, label->contentsRect().width());
+        int boxWidth = std::min(width(), widest);
+        FitWidth(*label, message, boxWidth);
+        // Before it scrolls, a message takes the width that the toolkit's box left free.
+        if (NeededHeight(boxWidth) > boxHeight && boxWidth < widest)
+            FitWidth(*label, message, boxWidth = widest);
         if (NeededHeight(boxWidth) > boxHeight) {
             BreakWithin(*label, message, ScrollLabel(*label));
             setFixedSize(boxWidth, boxHeight);
@@ -62,6 +64,12 @@ protected:
     }
 
 private:
+    void FitWidth(QLabel& label, const QString& message, int boxWidth) {
+        setFixedWidth(boxWidth);
+        layout()->activate();
+        BreakWithin(label, message, label.contentsRect().width());
+    }
+
     // A label that the toolkit does not wrap has no height for a width (-1, which it would
     // refuse with a warning as a negative size): its own height holds then.
     int NeededHeight(int boxWidth) {
