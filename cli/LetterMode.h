@@ -6,6 +6,7 @@
 #include "checkletter/ComputeLetter.h"
 #include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
+#include "cli/PlainLines.h"
 #include "cli/SqueezedNumber.h"
 #include "cli/TextHead.h"
 
@@ -32,6 +33,9 @@ public:
         }
         if (!text.empty()) ReportInvalid(text, text.size());
         out_.Append('\n');
+    }
+    const char* AnswerPlainLines(const char* begin, const char* end) {
+        return plain::AnswerLetters(begin, end, out_, place_);
     }
     void AddPiece(std::string_view piece);
     void AnswerLong(std::string_view lastPiece, bool holdsZeroByte);

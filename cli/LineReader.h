@@ -16,6 +16,8 @@ namespace cli {
 // UTF-8, byte-order marks and UTF-16 included (see Utf8Input).
 //
 // The receiver of the lines provides:
+//   AnswerPlainLines(const char* begin, const char* end)  the whole lines it can answer at
+//                                                        once; returns where they end
 //   Answer(std::string_view text, bool holdsZeroByte)    a whole line
 //   AddPiece(std::string_view piece)                     a piece of a long line
 //   AnswerLong(std::string_view lastPiece, bool holdsZeroByte)  its last piece
@@ -46,7 +48,11 @@ public:
                 inLongLine_ = longLineHoldsZero_ = false;
                 lineStart = newline + 1;
             }
-            while (const void* found = std::memchr(lineStart, '\n', end - lineStart)) {
+            for (;;) {
+                // Runs of plain lines are answered in batches (cli/PlainLines.h).
+                lineStart = receiver.AnswerPlainLines(lineStart, end);
+                const void* found = std::memchr(lineStart, '\n', end - lineStart);
+                if (!found) break;
                 const char* const newline = static_cast<const char*>(found);
                 receiver.Answer(WithoutCr(lineStart, newline), HoldsZero(lineStart, newline));
                 lineStart = newline + 1;
