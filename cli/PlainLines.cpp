@@ -3,6 +3,7 @@
 #include "cli/PlainLines.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -147,9 +148,14 @@ struct Block {
                 order[8 * line + i] = static_cast<char>(line * S::kStride + i);
         return order;
     }();
-    static bool Plain(std::uint64_t digits, std::uint64_t lineFeeds, std::uint64_t carriageReturns) {
-        return ((digits & kDigits) | (lineFeeds & kLineFeeds) |
-                (carriageReturns & kCarriageReturns)) == (kDigits | kLineFeeds | kCarriageReturns);
+    // How many of the block's lines, from its first, are plain, from the bytes found where
+    // digits, line feeds and carriage returns should be. A block of mostly plain lines
+    // keeps its vector answers: BM_CompanionTenthInvalid_vs_Clean_10M.
+    static std::size_t PlainLines(std::uint64_t digits, std::uint64_t lineFeeds,
+                                  std::uint64_t carriageReturns) {
+        const std::uint64_t missing = (~digits & kDigits) | (~lineFeeds & kLineFeeds) |
+                                      (~carriageReturns & kCarriageReturns);
+        return missing == 0 ? kLines : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
     }
 };
 
@@ -189,12 +195,14 @@ struct Avx512 {
             const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
             const __mmask64 carriageReturns =
                 S::kCrLf ? _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) : 0;
-            if (!B::Plain(digits, lineFeeds, carriageReturns)) break;
+            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            if (plain == 0) return count;
             const __m512i remainders = Remainders512(_mm512_permutexvar_epi8(gather, bytes));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(letters + count),
                              _mm512_cvtepi64_epi8(_mm512_permutexvar_epi8(remainders, table)));
-            count += B::kLines;
-            p += B::kLines * S::kStride;
+            count += plain;
+            p += plain * S::kStride;
+            if (plain < B::kLines) return count;
         }
         return count + Portable::Letters<S>(p, end, maxLines - count, letters + count);
     }
@@ -219,9 +227,11 @@ struct Avx512 {
 template <std::size_t kLines>
 [[gnu::target(PLAIN_LINES_AVX2)]] inline void FourLetters256(const char* line, std::size_t stride,
                                                              char* letters) {
+    // Read into registers, not through memory, where four small stores read back as one
+    // large load stall: BM_CompanionLetters_vs_Wc_10M.
     long long digits[4] = {};
     for (std::size_t i = 0; i < kLines; ++i) std::memcpy(&digits[i], line + i * stride, 8);
-    const __m256i gathered = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(digits));
+    const __m256i gathered = _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
     const __m256i pairs = _mm256_maddubs_epi16(gathered, _mm256_set1_epi64x(kPackedWeights));
     const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
     const __m256i sums = _mm256_add_epi32(_mm256_add_epi32(quads, _mm256_srli_epi64(quads, 32)),
@@ -268,11 +278,13 @@ struct Avx2 {
                 S::kCrLf ? Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\r')),
                                    _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\r')))
                          : 0;
-            if (!B::Plain(digits, lineFeeds, carriageReturns)) break;
+            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            if (plain == 0) return count;
             FourLetters256<4>(p, S::kStride, letters + count);
             FourLetters256<B::kLines - 4>(p + 4 * S::kStride, S::kStride, letters + count + 4);
-            count += B::kLines;
-            p += B::kLines * S::kStride;
+            count += plain;
+            p += plain * S::kStride;
+            if (plain < B::kLines) return count;
         }
         return count + Portable::Letters<S>(p, end, maxLines - count, letters + count);
     }
@@ -348,11 +360,24 @@ struct Prefix {
             text[size++] = '\t';
         }
     }
-    char text[24] = {};
+    char text[16] = {};
     std::size_t size = 0;
 };
 constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
 constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
+constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
+static_assert(kWrongCheckPrefix.size == kPrefixRoom);
+
+// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
+// BM_CompanionCheck_vs_Wc_10M.
+template <const Prefix& kPrefix>
+char* WriteDniLine(char* line, const char* id, char letter) {
+    std::memcpy(line, kPrefix.text, kPrefixRoom);
+    std::memcpy(line + kPrefix.size, id, 8);
+    const char tail[] = {id[8], '\t', letter, '\n'};
+    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
+    return line + kPrefix.size + 8 + sizeof tail;
+}
 
 }  // namespace
 
@@ -390,25 +415,19 @@ const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
     return AnswerBatches<9>(begin, end, [&](const char* lines, std::size_t stride,
                                             const char* letters, std::size_t count) {
-        char* line = out.Reserve(count * (kWrongCheckPrefix.size + 12));
+        char* line = out.Reserve(count * (kPrefixRoom + 12));
         std::size_t answered = 0;
         for (; answered < count; ++answered) {
             const char* const id = lines + answered * stride;
             const char given = id[8];
-            const Prefix* prefix = &kValidPrefix;
-            if (given != letters[answered]) {
-                if (given < 'A' || given > 'Z') break;
-                prefix = &kWrongCheckPrefix;
+            if (given == letters[answered]) {
+                line = WriteDniLine<kValidPrefix>(line, id, given);
+            } else if (given >= 'A' && given <= 'Z') {
+                line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
                 anyInvalid = true;
+            } else {
+                break;
             }
-            // Both prefixes copied at the longer one's size: BM_CompanionCheck_vs_Wc_10M.
-            std::memcpy(line, prefix->text, sizeof prefix->text);
-            line += prefix->size;
-            std::memcpy(line, id, 9);
-            line[9] = '\t';
-            line[10] = letters[answered];
-            line[11] = '\n';
-            line += 12;
         }
         out.Commit(line);
         return answered;
