@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const InstructionSet set = std::strcmp(argv[1], "avx512") == 0 ? InstructionSet::Avx512
                                : std::strcmp(argv[1], "avx2") == 0 ? InstructionSet::Avx2
-                                                                    : InstructionSet::Portable;
+                                                                   : InstructionSet::Portable;
     cli::plain::UseInstructionSet(set);
     argv[1] = argv[0];
     return CompanionMain(argc - 1, argv + 1);

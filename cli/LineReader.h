@@ -28,6 +28,11 @@ public:
     // interactive user before the program waits for more.
     LineReader(int fd, std::function<void()> beforeRead);
 
+    // The most one read asks for, and the longest line handed over whole: larger blocks
+    // no longer paid, from a file or a pipe (BM_CompanionLetters_vs_Wc_10M,
+    // BM_CompanionPiped_vs_Cat_10M).
+    static constexpr std::size_t kBlockSize = 1 << 18;
+
     // Hands every line to `receiver`, in order, until the end of the input. Throws
     // std::system_error when reading fails.
     template <typename Receiver>

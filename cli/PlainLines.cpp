@@ -55,14 +55,14 @@ bool PlainLine(const char* p, const char* end, char& letter) {
     if (!AllDigits(digits)) return false;
     if (S::kCrLf && p[S::kContent] != '\r') return false;
     if (p[S::kStride - 1] != '\n') return false;
-    letter = checkletter::CheckLetterTable[ValueOfDigits(digits) % checkletter::CheckLetterTable.size()];
+    letter =
+        checkletter::CheckLetterTable[ValueOfDigits(digits) % checkletter::CheckLetterTable.size()];
     return true;
 }
 
 // Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
 // into `letters`, which has room for 8 more; returns how many lines were plain.
-using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines,
-                               char* letters);
+using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
 
 struct Portable {
     template <class S>
@@ -130,7 +130,8 @@ struct Block {
     static constexpr std::size_t kLines = 64 / S::kStride;
     static constexpr std::uint64_t Bits(std::size_t offset) {
         std::uint64_t bits = 0;
-        for (std::size_t line = 0; line < kLines; ++line) bits |= 1ULL << (line * S::kStride + offset);
+        for (std::size_t line = 0; line < kLines; ++line)
+            bits |= 1ULL << (line * S::kStride + offset);
         return bits;
     }
     static constexpr std::uint64_t kDigits = [] {
@@ -153,9 +154,10 @@ struct Block {
     // keeps its vector answers: BM_CompanionTenthInvalid_vs_Clean_10M.
     static std::size_t PlainLines(std::uint64_t digits, std::uint64_t lineFeeds,
                                   std::uint64_t carriageReturns) {
-        const std::uint64_t missing = (~digits & kDigits) | (~lineFeeds & kLineFeeds) |
-                                      (~carriageReturns & kCarriageReturns);
-        return missing == 0 ? kLines : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
+        const std::uint64_t missing =
+            (~digits & kDigits) | (~lineFeeds & kLineFeeds) | (~carriageReturns & kCarriageReturns);
+        return missing == 0 ? kLines
+                            : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
     }
 };
 
@@ -214,8 +216,7 @@ struct Avx512 {
 
 [[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint64_t Mask256(__m256i low, __m256i high) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
-               << 32;
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
 }
 
 [[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i IsDigit256(__m256i bytes) {
@@ -251,8 +252,8 @@ template <std::size_t kLines>
         _mm256_shuffle_epi8(tableHigh, _mm256_sub_epi8(remainders, _mm256_set1_epi8(16))));
     // Each lane's two letters to its first two bytes.
     const __m256i packed = _mm256_shuffle_epi8(
-        found, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
-                                8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+        found, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8,
+                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
     const std::uint32_t low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(packed));
     const std::uint32_t high =
         static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
@@ -383,55 +384,57 @@ char* WriteDniLine(char* line, const char* id, char letter) {
 
 const char* AnswerLetters(const char* begin, const char* end, OutputBuffer& out,
                           std::size_t& place) {
-    return AnswerBatches<8>(begin, end, [&](const char*, std::size_t, const char* letters,
-                                            std::size_t count) {
-        char* const line = out.Reserve(2 * count);
-        for (std::size_t i = 0; i < count; ++i) {
-            line[2 * i] = letters[i];
-            line[2 * i + 1] = '\n';
-        }
-        out.Commit(line + 2 * count);
-        place += count;
-        return count;
-    });
+    return AnswerBatches<8>(begin, end,
+                            [&](const char*, std::size_t, const char* letters, std::size_t count) {
+                                char* const line = out.Reserve(2 * count);
+                                for (std::size_t i = 0; i < count; ++i) {
+                                    line[2 * i] = letters[i];
+                                    line[2 * i + 1] = '\n';
+                                }
+                                out.Commit(line + 2 * count);
+                                place += count;
+                                return count;
+                            });
 }
 
 const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& out,
                               std::size_t& place) {
-    return AnswerBatches<8>(begin, end, [&](const char* lines, std::size_t stride,
-                                            const char* letters, std::size_t count) {
-        char* line = out.Reserve(10 * count);
-        for (std::size_t i = 0; i < count; ++i, line += 10) {
-            std::memcpy(line, lines + i * stride, 8);
-            line[8] = letters[i];
-            line[9] = '\n';
-        }
-        out.Commit(line);
-        place += count;
-        return count;
-    });
+    return AnswerBatches<8>(
+        begin, end,
+        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(10 * count);
+            for (std::size_t i = 0; i < count; ++i, line += 10) {
+                std::memcpy(line, lines + i * stride, 8);
+                line[8] = letters[i];
+                line[9] = '\n';
+            }
+            out.Commit(line);
+            place += count;
+            return count;
+        });
 }
 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
-    return AnswerBatches<9>(begin, end, [&](const char* lines, std::size_t stride,
-                                            const char* letters, std::size_t count) {
-        char* line = out.Reserve(count * (kPrefixRoom + 12));
-        std::size_t answered = 0;
-        for (; answered < count; ++answered) {
-            const char* const id = lines + answered * stride;
-            const char given = id[8];
-            if (given == letters[answered]) {
-                line = WriteDniLine<kValidPrefix>(line, id, given);
-            } else if (given >= 'A' && given <= 'Z') {
-                line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
-                anyInvalid = true;
-            } else {
-                break;
+    return AnswerBatches<9>(
+        begin, end,
+        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(count * (kPrefixRoom + 12));
+            std::size_t answered = 0;
+            for (; answered < count; ++answered) {
+                const char* const id = lines + answered * stride;
+                const char given = id[8];
+                if (given == letters[answered]) {
+                    line = WriteDniLine<kValidPrefix>(line, id, given);
+                } else if (given >= 'A' && given <= 'Z') {
+                    line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
+                    anyInvalid = true;
+                } else {
+                    break;
+                }
             }
-        }
-        out.Commit(line);
-        return answered;
-    });
+            out.Commit(line);
+            return answered;
+        });
 }
 
 std::vector<InstructionSet> AvailableInstructionSets() {

@@ -32,6 +32,11 @@ void UseUtf8Arguments(int& argc, char**& argv);
 
 bool IsTerminal(int fd);
 
+// Asks for a larger buffer on standard input and output where they are pipes, so that a
+// read or a write moves a whole block of the companion's, not the system's default. A
+// refusal changes nothing but speed.
+void EnlargePipes();
+
 // True when text shown to the user may hold UTF-8 (on POSIX, when the locale's character set
 // is UTF-8); else it keeps to ASCII.
 bool CharsetIsUtf8();

@@ -50,6 +50,17 @@ void UseUtf8Arguments(int& /*argc*/, char**& /*argv*/) {}
 
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
 
+// 1 MiB, the most an unprivileged process may ask for by default: BM_CompanionPiped_vs_Cat_10M.
+void EnlargePipes() {
+#ifdef F_SETPIPE_SZ
+    for (const int fd : {kStandardInput, kStandardOutput}) {
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+    }
+#endif
+}
+
 bool CharsetIsUtf8() {
     if (!std::setlocale(LC_CTYPE, "")) return false;
     return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;

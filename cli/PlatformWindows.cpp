@@ -145,6 +145,9 @@ bool IsTerminal(int fd) {
 // UTF-8, the encoding the program reads and Windows' own tools write by default.
 bool CharsetIsUtf8() { return true; }
 
+// Windows sizes a pipe's buffer once, when it is made.
+void EnlargePipes() {}
+
 ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
     DWORD count = 0;
     const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);

@@ -14,8 +14,8 @@
 
 namespace {
 
-using clitest::Mode;
 using cli::plain::InstructionSet;
+using clitest::Mode;
 using namespace std::string_literals;
 
 std::string SetName(InstructionSet set) {
@@ -96,9 +96,12 @@ const Breaker kBreakers[] = {
     {"CtrlZ", [](const std::string& p) { return p + "\x1A\n"; }},
     {"CtrlZLast", [](const std::string& p) { return p + "\x1A"; }},
     {"NoFinalBreak", [](const std::string& p) { return p; }},
-    {"LetterInDigits", [](const std::string& p) { return p.substr(0, 5) + "a" + p.substr(6) + "\n"; }},
-    {"ByteBelowZero", [](const std::string& p) { return p.substr(0, 7) + "/" + p.substr(8) + "\n"; }},
-    {"ByteAboveNine", [](const std::string& p) { return p.substr(0, 2) + ":" + p.substr(3) + "\n"; }},
+    {"LetterInDigits",
+     [](const std::string& p) { return p.substr(0, 5) + "a" + p.substr(6) + "\n"; }},
+    {"ByteBelowZero",
+     [](const std::string& p) { return p.substr(0, 7) + "/" + p.substr(8) + "\n"; }},
+    {"ByteAboveNine",
+     [](const std::string& p) { return p.substr(0, 2) + ":" + p.substr(3) + "\n"; }},
     {"HighByte", [](const std::string& p) { return p.substr(0, 4) + "\xB9" + p.substr(5) + "\n"; }},
     {"Sign", [](const std::string& p) { return "+" + p.substr(1) + "\n"; }},
     {"LowerCaseLetter", [](const std::string& p) { return p.substr(0, 8) + "z\n"; }},
@@ -132,15 +135,16 @@ TEST_P(BatchesMatchLineByLine, WithTheBreakerAtEveryPosition) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BatchesMatchLineByLine,
-    testing::Combine(testing::ValuesIn(cli::plain::AvailableInstructionSets()),
-                     testing::Values(Mode::Letters, Mode::Check, Mode::Complete),
-                     testing::ValuesIn(kBreakers)),
-    [](const auto& info) {
-        return SetName(std::get<0>(info.param)) + "_" + ModeName(std::get<1>(info.param)) + "_" +
-               std::get<2>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, BatchesMatchLineByLine,
+                         testing::Combine(testing::ValuesIn(cli::plain::AvailableInstructionSets()),
+                                          testing::Values(Mode::Letters, Mode::Check,
+                                                          Mode::Complete),
+                                          testing::ValuesIn(kBreakers)),
+                         [](const auto& info) {
+                             return SetName(std::get<0>(info.param)) + "_" +
+                                    ModeName(std::get<1>(info.param)) + "_" +
+                                    std::get<2>(info.param).name;
+                         });
 
 class EachSetAndMode : public EachSet,
                        public testing::WithParamInterface<std::tuple<InstructionSet, Mode>> {};
@@ -189,12 +193,13 @@ TEST_P(EachSetAndMode, BatchesTakeEveryPlainLineAndStopAtTheNext) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EachSetAndMode,
-    testing::Combine(testing::ValuesIn(cli::plain::AvailableInstructionSets()),
-                     testing::Values(Mode::Letters, Mode::Check, Mode::Complete)),
-    [](const auto& info) {
-        return SetName(std::get<0>(info.param)) + "_" + ModeName(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Table, EachSetAndMode,
+                         testing::Combine(testing::ValuesIn(cli::plain::AvailableInstructionSets()),
+                                          testing::Values(Mode::Letters, Mode::Check,
+                                                          Mode::Complete)),
+                         [](const auto& info) {
+                             return SetName(std::get<0>(info.param)) + "_" +
+                                    ModeName(std::get<1>(info.param));
+                         });
 
 }  // namespace
