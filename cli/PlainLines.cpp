@@ -335,20 +335,25 @@ static_assert(kBatchLines * 28 <= OutputBuffer::kSize);
 template <std::size_t kContent, typename Write>
 const char* AnswerBatches(const char* begin, const char* end, Write write) {
     const Kernels& kernels = CurrentKernels();
-    const Kernel lf = kContent == 8 ? kernels.numbers : kernels.ids;
-    const Kernel crLf = kContent == 8 ? kernels.numbersCrLf : kernels.idsCrLf;
+    const Kernel byBreak[] = {kContent == 8 ? kernels.numbers : kernels.ids,
+                              kContent == 8 ? kernels.numbersCrLf : kernels.idsCrLf};
     char letters[kBatchLines + 8];
+    // A kernel stops at the first line it cannot answer, which may be plain with the other
+    // break; each shape is asked once a line: BM_CompanionTenthInvalid_vs_Clean_10M.
+    std::size_t crLf = 0;
+    bool failsHere = false;  // the shape `crLf` does not answer the line at `begin`
     for (;;) {
-        std::size_t stride = kContent + 1;
-        std::size_t count = lf(begin, end, kBatchLines, letters);
+        if (failsHere) crLf ^= 1;
+        const std::size_t count = byBreak[crLf](begin, end, kBatchLines, letters);
         if (count == 0) {
-            ++stride;
-            count = crLf(begin, end, kBatchLines, letters);
+            if (failsHere) return begin;
+            failsHere = true;
+            continue;
         }
-        if (count == 0) return begin;
-        const std::size_t answered = write(begin, stride, letters, count);
-        begin += answered * stride;
+        const std::size_t answered = write(begin, kContent + 1 + crLf, letters, count);
+        begin += answered * (kContent + 1 + crLf);
         if (answered < count) return begin;
+        failsHere = count < kBatchLines;
     }
 }
 

@@ -4,6 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "cli/CheckMode.h"
 #include "cli/CompleteMode.h"
 #include "cli/LetterMode.h"
@@ -16,8 +20,14 @@ namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// In memory where the system allows, so that the fuzz target runs more inputs a second.
 File TemporaryFile() {
+#ifdef __linux__
+    const int fd = memfd_create("plain-lines", 0);
+    File file(fd >= 0 ? fdopen(fd, "w+b") : nullptr, &std::fclose);
+#else
     File file(std::tmpfile(), &std::fclose);
+#endif
     if (!file) throw std::runtime_error("no temporary file");
     return file;
 }
