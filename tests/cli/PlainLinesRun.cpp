@@ -4,6 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -32,6 +37,18 @@ File TemporaryFile() {
     return file;
 }
 
+// Empty again, for the next run: files are made once, as making them is slow under Wine.
+std::FILE* Emptied(std::FILE* file) {
+    std::rewind(file);
+#ifdef _WIN32
+    const bool emptied = _chsize(_fileno(file), 0) == 0;
+#else
+    const bool emptied = ftruncate(fileno(file), 0) == 0;
+#endif
+    if (!emptied) throw std::runtime_error("cannot empty a temporary file");
+    return file;
+}
+
 std::string Contents(std::FILE* file) {
     std::string bytes;
     std::rewind(file);
@@ -41,11 +58,19 @@ std::string Contents(std::FILE* file) {
     return bytes;
 }
 
-// A mode with its batches turned away: every line goes to its own code.
+// A mode as the line loop sees it, with its batches (counting what they answer) or without.
 template <typename Mode>
-struct LineByLine {
+struct Receiver {
     Mode& mode;
-    const char* AnswerPlainLines(const char* begin, const char* /*end*/) { return begin; }
+    bool batches;
+    std::size_t batchedBytes = 0;
+
+    const char* AnswerPlainLines(const char* begin, const char* end) {
+        if (!batches) return begin;
+        const char* const answered = mode.AnswerPlainLines(begin, end);
+        batchedBytes += static_cast<std::size_t>(answered - begin);
+        return answered;
+    }
     void Answer(std::string_view text, bool holdsZeroByte) { mode.Answer(text, holdsZeroByte); }
     void AddPiece(std::string_view piece) { mode.AddPiece(piece); }
     void AnswerLong(std::string_view piece, bool holdsZeroByte) {
@@ -53,45 +78,45 @@ struct LineByLine {
     }
 };
 
-template <typename ModeAnswers>
-bool AnswerAll(ModeAnswers& answers, cli::LineReader& reader, bool batches) {
-    if (batches) {
-        reader.ForEachLine(answers);
-    } else {
-        LineByLine<ModeAnswers> lineByLine{answers};
-        reader.ForEachLine(lineByLine);
-    }
+template <typename Mode>
+bool AnswerAll(Mode& answers, cli::LineReader& reader, bool batches, std::size_t* batchedBytes) {
+    Receiver<Mode> receiver{answers, batches};
+    reader.ForEachLine(receiver);
+    if (batchedBytes) *batchedBytes = receiver.batchedBytes;
     return answers.AnyInvalid();
 }
 
 }  // namespace
 
-Answers RunLines(Mode mode, std::string_view input, bool batches) {
-    const File in = TemporaryFile(), out = TemporaryFile(), err = TemporaryFile();
-    if (std::fwrite(input.data(), 1, input.size(), in.get()) != input.size() ||
-        std::fflush(in.get()) != 0)
+Answers RunLines(Mode mode, std::string_view input, bool batches, std::size_t* batchedBytes) {
+    static const File inFile = TemporaryFile(), outFile = TemporaryFile(),
+                      errFile = TemporaryFile();
+    std::FILE* const in = Emptied(inFile.get());
+    std::FILE* const out = Emptied(outFile.get());
+    std::FILE* const err = Emptied(errFile.get());
+    if (std::fwrite(input.data(), 1, input.size(), in) != input.size() || std::fflush(in) != 0)
         throw std::runtime_error("cannot write the input");
-    std::rewind(in.get());
-    // Static-sized, as the program's are: kept off the stack.
-    auto output = std::make_unique<cli::OutputBuffer>(fileno(out.get()), "standard output");
-    auto errors = std::make_unique<cli::OutputBuffer>(fileno(err.get()), "standard error");
-    cli::Messages messages(*errors, *output, false, text::Display::AsciiTerminal);
-    cli::LineReader reader(fileno(in.get()), [] {});
+    std::rewind(in);
+    // In static storage, as the program's are: too large for the stack.
+    static cli::OutputBuffer output(fileno(out), "standard output");
+    static cli::OutputBuffer errors(fileno(err), "standard error");
+    cli::Messages messages(errors, output, false, text::Display::AsciiTerminal);
+    cli::LineReader reader(fileno(in), [] {});
     Answers answers;
     if (mode == Mode::Letters) {
-        cli::LetterMode letters(*output, messages, "line");
-        answers.anyInvalid = AnswerAll(letters, reader, batches);
+        cli::LetterMode letters(output, messages, "line");
+        answers.anyInvalid = AnswerAll(letters, reader, batches, batchedBytes);
     } else if (mode == Mode::Check) {
-        cli::CheckMode check(*output, text::Display::AsciiTerminal);
-        answers.anyInvalid = AnswerAll(check, reader, batches);
+        cli::CheckMode check(output, text::Display::AsciiTerminal);
+        answers.anyInvalid = AnswerAll(check, reader, batches, batchedBytes);
     } else {
-        cli::CompleteMode complete(*output, messages, "line");
-        answers.anyInvalid = AnswerAll(complete, reader, batches);
+        cli::CompleteMode complete(output, messages, "line");
+        answers.anyInvalid = AnswerAll(complete, reader, batches, batchedBytes);
     }
-    output->Flush();
-    errors->Flush();
-    answers.out = Contents(out.get());
-    answers.err = Contents(err.get());
+    output.Flush();
+    errors.Flush();
+    answers.out = Contents(out);
+    answers.err = Contents(err);
     return answers;
 }
 

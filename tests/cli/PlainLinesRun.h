@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,9 @@ struct Answers {
 };
 
 // Reads `input` from a file, as the program reads standard input, and answers every line
-// in `mode`, with the batches or each line by the mode's own code.
-Answers RunLines(Mode mode, std::string_view input, bool batches);
+// in `mode`, with the batches or each line by the mode's own code. `batchedBytes`, when
+// given, counts the input's bytes that the line loop had the batches answer.
+Answers RunLines(Mode mode, std::string_view input, bool batches,
+                 std::size_t* batchedBytes = nullptr);
 
 }  // namespace clitest

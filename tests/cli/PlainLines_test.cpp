@@ -10,6 +10,7 @@
 
 #include "PlainLinesRun.h"
 #include "checkletter/ComputeLetter.h"
+#include "cli/LineReader.h"
 #include "cli/OutputBuffer.h"
 
 namespace {
@@ -165,8 +166,20 @@ TEST_P(EachSetAndMode, BatchesMatchLineByLineAcrossReads) {
     }
 }
 
-// Without this, the comparisons above would pass with no batch at all: every plain line
-// of a run is answered in batches, each break in either form, and nothing after the run.
+// Without these two, the comparisons above would pass with no batch at all. The line loop
+// hands the batches every plain line, however its reads cut the input.
+TEST_P(EachSetAndMode, TheLineLoopHandsPlainLinesToTheBatches) {
+    const auto& [set, mode] = GetParam();
+    cli::plain::UseInstructionSet(set);
+    PlainLines lines(mode);
+    const std::string run = lines.Run(3 * cli::LineReader::kBlockSize / 10);
+    std::size_t batchedBytes = 0;
+    (void)clitest::RunLines(mode, run, true, &batchedBytes);
+    EXPECT_EQ(batchedBytes, run.size());
+}
+
+// Every plain line of a run is answered in batches, each break in either form, and nothing
+// after the run.
 TEST_P(EachSetAndMode, BatchesTakeEveryPlainLineAndStopAtTheNext) {
     const auto& [set, mode] = GetParam();
     cli::plain::UseInstructionSet(set);
