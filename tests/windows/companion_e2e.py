@@ -209,24 +209,6 @@ for what, arguments, data in (("a reader that goes away", [], b"12345678\n" * 20
             ("exit status", "the first line", "standard error"))
 
 
-def run_on_a_folder(command, arguments):
-    """Exit status and standard error, with one folder as standard input and output."""
-    folder = os.open(tempfile.gettempdir(), os.O_RDONLY)
-    try:
-        completed = subprocess.run(command + arguments, stdin=folder, stdout=folder,
-                                   capture_output=False, stderr=subprocess.PIPE, timeout=60,
-                                   env=ENVIRONMENT)
-    finally:
-        os.close(folder)
-    return completed.returncode, completed.stderr
-
-
-# A folder is no file that answers could be read back from: reading it is what fails.
-for what, arguments in (("a folder as input and output", []),
-                        ("a folder as input and output, --complete", ["--complete"])):
-    compare(what, run_on_a_folder([LINUX_CLI], arguments),
-            run_on_a_folder(["wine", WINDOWS_CLI], arguments), ("exit status", "standard error"))
-
 for what, arguments, data in ENDING_IN_CTRL_Z:
     compare(what, run([LINUX_CLI], arguments, data[:-1]),
             run(["wine", WINDOWS_CLI], arguments, data), STREAMS)
@@ -321,6 +303,78 @@ for what, arguments, content, mode, read_first, other, stream in ONE_FILE:
         compare(f"{what}, through Windows handles ({how})", linux,
                 outcome_on_one_file([WINDOWS_CLI] + arguments, content, None,
                                     through_windows_handles(how)), ONE_FILE_OUTCOME)
+
+def outcome_of(command, data, run_with_file):
+    """Exit status, standard output and standard error of `run_with_file(command, f, ...)`,
+    with `data` in a file f of a folder of its own."""
+    folder = tempfile.mkdtemp()
+    try:
+        path = os.path.join(folder, "f")
+        with open(path, "wb") as file:
+            file.write(data)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+            status = run_with_file(command, path, stdout=out, stderr=errors,
+                                   stdin=subprocess.DEVNULL, timeout=60, env=ENVIRONMENT)
+            out.seek(0)
+            errors.seek(0)
+            return status, out.read(), errors.read()
+    finally:
+        shutil.rmtree(folder)
+
+
+def through_shell(redirections):
+    """The Linux build with its streams as `redirections` give them, input from the file."""
+    return lambda command, path, **streams: subprocess.run(
+        ["bash", "-c", f'"$0" "${{@:2}}" <"$1" {redirections}'] + [command[0], path] + command[1:],
+        **streams).returncode
+
+
+def with_windows_handles(how):
+    """The Windows build as same_file_run.exe starts it (see SameFileRun.cpp)."""
+    return lambda command, path, **streams: subprocess.run(
+        ["wine", SAME_FILE_RUN, how, windows_path(path), windows_path(command[0])] + command[1:],
+        **streams).returncode
+
+
+# Streams that Windows gives the program no handle for, where Linux gives it a closed
+# descriptor.
+for what, arguments, data, redirections, how in (
+        ("a closed standard output", [], b"1\r\n", ">&-", "closed-output"),
+        ("a closed standard output, --check", ["--check"], b"", ">&-", "closed-output"),
+        ("a closed standard error", [], b"1\r\nx\r\n", "2>&-", "closed-errors"),
+        ("a closed standard error, --complete", ["--complete"], b"X1234567\r\nx\r\n", "2>&-",
+         "closed-errors")):
+    compare(what, outcome_of([LINUX_CLI] + arguments, data, through_shell(redirections)),
+            outcome_of([WINDOWS_CLI] + arguments, data, with_windows_handles(how)), STREAMS)
+
+def run_on_a_folder(command, arguments):
+    """Exit status and standard error, with one folder as standard input and output."""
+    folder = os.open(tempfile.gettempdir(), os.O_RDONLY)
+    try:
+        completed = subprocess.run(command + arguments, stdin=folder, stdout=folder,
+                                   capture_output=False, stderr=subprocess.PIPE, timeout=60,
+                                   env=ENVIRONMENT)
+    finally:
+        os.close(folder)
+    return completed.returncode, completed.stderr
+
+
+# A folder is no file that answers could be read back from: reading it is what fails.
+for what, arguments in (("a folder as input and output", []),
+                        ("a folder as input and output, --complete", ["--complete"])):
+    linux = run_on_a_folder([LINUX_CLI], arguments)
+    compare(what, linux, run_on_a_folder(["wine", WINDOWS_CLI], arguments),
+            ("exit status", "standard error"))
+    with tempfile.TemporaryFile() as errors:
+        status = with_windows_handles("folder")([WINDOWS_CLI] + arguments, tempfile.gettempdir(),
+                                                stdin=subprocess.DEVNULL,
+                                                stdout=subprocess.DEVNULL, stderr=errors,
+                                                timeout=60, env=ENVIRONMENT)
+        errors.seek(0)
+        compare(f"{what}, through Windows handles", linux, (status, errors.read()),
+                ("exit status", "standard error"))
+
+
 
 resources = json.loads(subprocess.run(["wine", RESOURCE_PROBE, WINDOWS_CLI], capture_output=True,
                                       text=True, timeout=60).stdout.strip().splitlines()[-1])
