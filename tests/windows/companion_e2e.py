@@ -62,6 +62,10 @@ CASES = [
      "ñ12345678\n".encode() + b"\xff12345678Z\n" + "\u202eX1234567L\n".encode()),
     ("a long Spanish line, shortened between characters", [], "Ñ".encode() * 60 + b"\n"),
     ("a Ctrl+Z before the last line", [], b"1\r\n\x1a\r\n2\r\n"),
+    # In UTF-16 the unit 0x001A is a character, whatever its bytes.
+    ("a UTF-16BE file whose last unit is 0x001A", [], "\ufeff5\r\n\x1a".encode("utf-16-be")),
+    ("a UTF-16LE file whose last unit ends in the byte 0x1A", ["--check"],
+     "\ufeff12345678Z\r\n\u1a31".encode("utf-16-le")),
     ("a Ctrl+Z inside the last line", [], b"1\r\n2\x1a3"),
 ]
 
