@@ -20,9 +20,9 @@ struct ClosedStreams {
 // closed: reading or writing them is then a failure. Messages have nowhere else to go.
 ClosedStreams OpenClosedStandardStreams();
 
-// True when standard input is the same regular file as standard output and some of it is
-// still to be read, however output was opened: the program could read its own answers
-// back, forever.
+// True when standard input is the same regular file as standard output or standard error
+// and some of it is still to be read, however that stream was opened: the program could
+// read its own answers or messages back, forever.
 bool InputIsOutput();
 
 // Points argv at the command-line arguments in UTF-8. POSIX passes them as they were

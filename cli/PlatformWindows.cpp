@@ -31,6 +31,7 @@ std::error_code ErrorOf(DWORD failure) {
     switch (failure) {
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:  // Wine's, for a Unix pipe
             return {EPIPE, std::generic_category()};
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
@@ -42,6 +43,20 @@ std::error_code ErrorOf(DWORD failure) {
         default:
             return {EIO, std::generic_category()};
     }
+}
+
+bool IsFolder(HANDLE handle) {
+    FILE_STANDARD_INFO file;
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &file, sizeof file) &&
+           file.Directory;
+}
+
+// A reader that went away ends the run at once and quietly, as SIGPIPE ends it on POSIX,
+// with the status that a POSIX shell gives a program that SIGPIPE ended.
+std::error_code EndingQuietlyOnBrokenPipe(std::error_code error) {
+    constexpr int kEndedBySigpipe = 128 + 13;
+    if (error == std::errc::broken_pipe) ::_exit(kEndedBySigpipe);
+    return error;
 }
 
 std::string Utf8Of(const wchar_t* text) {
@@ -111,27 +126,31 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// As cat judges it: whether output is appended (cmd's ">>", a handle with only
-// FILE_APPEND_DATA) or written from anywhere else, every answer may land where input is
-// still to be read. The file's identity and size come from queries that need no access right
-// to the file: GetFileInformationByHandle needs more, and fails on the handles that Wine
-// makes of inherited Unix descriptors.
+// As cat judges it: whether a stream is appended to (cmd's ">>", a handle with only
+// FILE_APPEND_DATA) or written from anywhere else, every answer or message may land where
+// input is still to be read. The file's identity and size come from queries that need no
+// access right to the file: GetFileInformationByHandle needs more, and fails on the handles
+// that Wine makes of inherited Unix descriptors.
 bool InputIsOutput() {
-    const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
-    FILE_ID_INFO in, out;
+    const HANDLE input = HandleOf(kStandardInput);
+    FILE_ID_INFO in;
     FILE_STANDARD_INFO file;
-    if (!IsOpen(kStandardInput) || !IsOpen(kStandardOutput) ||
-        GetFileType(input) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
-        !GetFileInformationByHandleEx(output, FileIdInfo, &out, sizeof out) ||
-        in.VolumeSerialNumber != out.VolumeSerialNumber ||
-        std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) != 0 ||
-        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
-        file.Directory)
-        return false;
     LARGE_INTEGER readAt;
-    return SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) &&
-           readAt.QuadPart < file.EndOfFile.QuadPart;
+    if (!IsOpen(kStandardInput) || GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
+        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
+        file.Directory || !SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) ||
+        readAt.QuadPart >= file.EndOfFile.QuadPart)
+        return false;
+    for (const int fd : {kStandardOutput, kStandardError}) {
+        FILE_ID_INFO out;
+        if (IsOpen(fd) &&
+            GetFileInformationByHandleEx(HandleOf(fd), FileIdInfo, &out, sizeof out) &&
+            in.VolumeSerialNumber == out.VolumeSerialNumber &&
+            std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A console, not merely a character device: NUL is one too.
@@ -155,6 +174,8 @@ ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
     const DWORD failure = GetLastError();
     // The writing end of a pipe was closed: the end of the input.
     if (failure == ERROR_BROKEN_PIPE) return {0, {}};
+    // Windows refuses the read as a request the device does not support.
+    if (IsFolder(HandleOf(fd))) return {0, {EISDIR, std::generic_category()}};
     return {0, ErrorOf(failure)};
 }
 
@@ -164,7 +185,7 @@ std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
         DWORD written = 0;
         const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
         if (!WriteFile(HandleOf(fd), bytes, chunk, &written, nullptr))
-            return ErrorOf(GetLastError());
+            return EndingQuietlyOnBrokenPipe(ErrorOf(GetLastError()));
         bytes += written;
         size -= written;
     }

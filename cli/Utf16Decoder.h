@@ -18,6 +18,11 @@ public:
     // Decodes `size` bytes after what earlier pieces left unfinished; returns the end of
     // what it wrote at `out`.
     char* Decode(const char* bytes, std::size_t size, char* out);
+    // At the end of the input, before Finish: an odd last byte that is `byte` is dropped
+    // rather than decoded, as a byte appended to whole code units.
+    void DropOddByte(char byte) {
+        if (oddByte_ == static_cast<unsigned char>(byte)) oddByte_ = -1;
+    }
     // At the end of the input: what is left unfinished becomes U+FFFD. Writes at most 6
     // bytes.
     char* Finish(char* out);

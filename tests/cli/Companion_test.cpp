@@ -672,10 +672,10 @@ INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
                          }),
                          [](const auto& info) { return info.param.name; });
 
-// Standard input and output on one file: refused, as cat refuses, whenever some input is
-// still to be read, however the output was opened; "cat f" shows what the file holds after
-// the run. A program that read its own answers back would meet the file size limit rather
-// than fill the disk.
+// Standard input and output, or input and errors, on one file: refused, as cat refuses,
+// whenever some input is still to be read, however the stream written was opened; "cat f"
+// shows what the file holds after the run. A program that read its own answers or messages
+// back would meet the file size limit rather than fill the disk.
 const std::string kInAFolderOfItsOwn = "cd \"$1\"; ulimit -f 1000; ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -706,6 +706,22 @@ INSTANTIATE_TEST_SUITE_P(
         {"AppendedUnderAnotherName",
          kInAFolderOfItsOwn + "printf '1\\n' >f; ln f g; \"$0\" <f >>g; s=$?; cat f; exit $s",
          "1\n", kMsg + "input file is output file\n", 2},
+        // Standard error is written to as well: each message read back would be another
+        // invalid line.
+        {"ErrorsAppended",
+         kInAFolderOfItsOwn + "printf '12a\\n' >f; \"$0\" <f 2>>f; s=$?; cat f; exit $s",
+         "12a\n" + kMsg + "input file is output file\n", "", 2},
+        {"ErrorsWrittenFromTheStart",
+         kInAFolderOfItsOwn + "printf '12a\\n' >f; \"$0\" <f 2<>f; s=$?; cat f; exit $s",
+         kMsg + "input file is output file\n", "", 2},
+        {"CheckedErrorsAppended",
+         kInAFolderOfItsOwn +
+             "printf '12345678z\\n' >f; \"$0\" --check <f 2>>f; s=$?; cat f; exit $s",
+         "12345678z\n" + kMsg + "input file is output file\n", "", 2},
+        {"CompletedErrorsWrittenFromTheStart",
+         kInAFolderOfItsOwn +
+             "printf 'X12a\\n' >f; \"$0\" --complete <f 2<>f; s=$?; cat f; exit $s",
+         kMsg + "input file is output file\n", "", 2},
         {"InputNotRead",
          kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s", "1\nM\n",
          "", 0},
