@@ -210,23 +210,47 @@ void RaceWc(benchmark::State& state, const std::string& set, std::vector<std::st
     Race(state, {argv, input}, {{"wc", "-l"}, input});
 }
 
-void BM_CompanionLetters_vs_Wc_10M(benchmark::State& state, std::string set) {
+void BM_CompanionLetters_vs_Wc_10M(benchmark::State& state, const std::string& set) {
     RaceWc(state, set, {}, Valid10M());
 }
-void BM_CompanionCheck_vs_Wc_10M(benchmark::State& state, std::string set) {
+void BM_CompanionCheck_vs_Wc_10M(benchmark::State& state, const std::string& set) {
     RaceWc(state, set, {"--check"}, ValidIds10M());
 }
-void BM_CompanionComplete_vs_Wc_10M(benchmark::State& state, std::string set) {
+void BM_CompanionComplete_vs_Wc_10M(benchmark::State& state, const std::string& set) {
     RaceWc(state, set, {"--complete"}, Valid10M());
 }
 // Every tenth line invalid, against the same set on clean lines.
-void BM_CompanionTenthInvalid_vs_Clean_10M(benchmark::State& state, std::string set) {
+void BM_CompanionTenthInvalid_vs_Clean_10M(benchmark::State& state, const std::string& set) {
     std::vector<std::string> argv;
     if (!CompanionWith(set, {}, argv)) return state.SkipWithError("not on this processor");
     Race(state, {argv, TenthInvalid10M()}, {argv, Valid10M()});
 }
+// --check with every tenth DNI's letter wrong, which is data rather than a message.
+fs::path TenthWrongIds10M() {
+    fs::path path = DataDir() / "tenth-wrong-ids-10M";
+    if (fs::exists(path)) return path;
+    std::mt19937 random(19);
+    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
+    std::string block;
+    std::ofstream out(path, std::ios::binary);
+    for (long i = 0; i < kTenMillion; ++i) {
+        const std::int32_t number = eightDigits(random);
+        const char right = checkletter::LetterForNumber(number);
+        block += std::to_string(number);
+        block += i % 10 == 9 ? (right == 'A' ? 'B' : 'A') : right;
+        block += '\n';
+        if (block.size() > (1 << 20)) out << block, block.clear();
+    }
+    out << block;
+    return path;
+}
+void BM_CompanionCheckTenthWrong_vs_Clean_10M(benchmark::State& state, const std::string& set) {
+    std::vector<std::string> argv;
+    if (!CompanionWith(set, {"--check"}, argv)) return state.SkipWithError("not on this processor");
+    Race(state, {argv, TenthWrongIds10M()}, {argv, ValidIds10M()});
+}
 // Between two pipes, as in a shell pipeline, against cat alone between them.
-void BM_CompanionPiped_vs_Cat_10M(benchmark::State& state, std::string set) {
+void BM_CompanionPiped_vs_Cat_10M(benchmark::State& state, const std::string& set) {
     std::vector<std::string> argv;
     if (!CompanionWith(set, {}, argv)) return state.SkipWithError("not on this processor");
     std::string command = "cat |";
@@ -308,4 +332,5 @@ COMPANION_BATCH_BENCHMARK(BM_CompanionLetters_vs_Wc_10M);
 COMPANION_BATCH_BENCHMARK(BM_CompanionCheck_vs_Wc_10M);
 COMPANION_BATCH_BENCHMARK(BM_CompanionComplete_vs_Wc_10M);
 COMPANION_BATCH_BENCHMARK(BM_CompanionTenthInvalid_vs_Clean_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionCheckTenthWrong_vs_Clean_10M);
 COMPANION_BATCH_BENCHMARK(BM_CompanionPiped_vs_Cat_10M);
