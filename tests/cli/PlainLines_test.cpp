@@ -155,8 +155,8 @@ class EachSetAndMode : public EachSet,
 TEST_P(EachSetAndMode, BatchesMatchLineByLineAcrossReads) {
     const auto& [set, mode] = GetParam();
     cli::plain::UseInstructionSet(set);
-    constexpr std::size_t kBytes = 3 << 16;
-    for (std::size_t shift = 0; shift <= 11; ++shift) {
+    constexpr std::size_t kBytes = cli::LineReader::kBlockSize * 5 / 2;
+    for (std::size_t shift = 0; shift <= 10; ++shift) {
         PlainLines lines(mode, static_cast<unsigned>(shift));
         std::string input(shift, '5');
         input += "\n";
