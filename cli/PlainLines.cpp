@@ -84,12 +84,13 @@ struct Portable {
 // 16 bits), and the weighted sum differs from the number by a multiple of 23 once the '0's'
 // share, a constant, is taken away. BM_CompanionLetters_vs_Wc_10M.
 constexpr std::size_t kModulus = checkletter::CheckLetterTable.size();
+constexpr int kSignedModulus = static_cast<int>(kModulus);
 constexpr std::array<int, 8> kWeights = [] {
     std::array<int, 8> weights{};
     int power = 1;
     for (int i = 7; i >= 0; --i) {
-        weights[i] = power > 11 ? power - 23 : power;
-        power = power * 10 % 23;
+        weights[i] = power > kSignedModulus / 2 ? power - kSignedModulus : power;
+        power = power * 10 % kSignedModulus;
     }
     return weights;
 }();
@@ -107,10 +108,21 @@ constexpr int kLargestSum = [] {
 constexpr int kBias = [] {
     int zeros = 0;
     for (const int w : kWeights) zeros += w * '0';
-    int bias = (23 * 1000 - zeros) % 23;
-    while (kSmallestSum + bias < 0) bias += 23;
+    int bias = ((-zeros) % kSignedModulus + kSignedModulus) % kSignedModulus;
+    while (kSmallestSum + bias < 0) bias += kSignedModulus;
     return bias;
 }();
+static_assert([] {
+    for (const char* digits : {"00000000", "12345678", "99999999", "90909090", "01234567"}) {
+        int number = 0, sum = kBias;
+        for (int i = 0; i < 8; ++i) {
+            number = number * 10 + (digits[i] - '0');
+            sum += kWeights[i] * digits[i];
+        }
+        if (sum % kSignedModulus != number % kSignedModulus) return false;
+    }
+    return true;
+}());
 // The quotient by 23 as a multiplication and a shift, exact for every biased sum.
 constexpr std::uint64_t kReciprocal = (1 << 16) / kModulus + 1;
 static_assert([] {
