@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "checkletter/ComputeLetter.h"
+#include "checkletter/TextToInteger.h"
 #include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
-#include "cli/SqueezedNumber.h"
 #include "cli/TextHead.h"
 
 namespace cli {
@@ -46,7 +46,7 @@ private:
     std::string_view placeName_;
     std::size_t place_ = 0;
     bool anyInvalid_ = false;
-    SqueezedNumber longLine_;
+    checkletter::IntegerTextInPieces longLine_;
     TextHead longLineHead_;
 };
 
