@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "checkletter/ComputeLetter.h"
+#include "checkletter/TextToInteger.h"
 #include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
 #include "cli/PlainLines.h"
-#include "cli/SqueezedNumber.h"
 #include "cli/TextHead.h"
 
 namespace cli {
@@ -50,7 +50,7 @@ private:
     std::string_view placeName_;
     std::size_t place_ = 0;
     bool anyInvalid_ = false;
-    SqueezedNumber longLine_;
+    checkletter::IntegerTextInPieces longLine_;
     TextHead longLineHead_;
 };
 

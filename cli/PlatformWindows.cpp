@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "cli/Platform.h"
+#include "text/Utf16.h"
 
 // The standard streams are read and written through their handles, never through the C
 // library's text mode: bytes go through unchanged, so output lines end in "\n" and a
@@ -60,12 +62,7 @@ std::error_code EndingQuietlyOnBrokenPipe(std::error_code error) {
 }
 
 std::string Utf8Of(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();  // the terminating zero
-    return narrow;
+    return text::Utf8FromUtf16(std::u16string(text, text + std::wcslen(text)));
 }
 
 // Bytes written to a console are read in its code page, which is rarely UTF-8; its own
@@ -74,19 +71,18 @@ std::string Utf8Of(const wchar_t* text) {
 // character's first byte.
 std::error_code WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
     constexpr std::size_t kPiece = 4096;
-    wchar_t wide[kPiece];
+    char16_t wide[kPiece];
     while (size > 0) {
         std::size_t piece = size < kPiece ? size : kPiece;
         while (piece < size && piece > 1 &&
                (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
             --piece;
-        const int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(piece), wide,
-                                              static_cast<int>(kPiece));
-        if (count <= 0) return ErrorOf(GetLastError());
-        for (DWORD done = 0; done < static_cast<DWORD>(count);) {
+        const auto count = static_cast<DWORD>(text::WriteUtf16({bytes, piece}, wide) - wide);
+        for (DWORD done = 0; done < count;) {
             DWORD written = 0;
-            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(count) - done, &written,
-                               nullptr))
+            // wchar_t is Windows' UTF-16 unit, char16_t's twin.
+            if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(wide) + done, count - done,
+                               &written, nullptr))
                 return ErrorOf(GetLastError());
             done += written;
         }

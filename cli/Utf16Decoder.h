@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "text/Utf16.h"
+
 namespace cli {
 
 // Turns UTF-16 into UTF-8 as it arrives, in pieces cut anywhere: inside a code unit or
@@ -28,11 +30,9 @@ public:
     char* Finish(char* out);
 
 private:
-    char* Take(unsigned unit, char* out);
-
     bool bigEndian_;
-    int oddByte_ = -1;            // the first byte of a code unit cut by a piece's end
-    unsigned highSurrogate_ = 0;  // waiting for its low half
+    int oddByte_ = -1;  // the first byte of a code unit cut by a piece's end
+    text::Utf16ToUtf8 units_;
 };
 
 }  // namespace cli
