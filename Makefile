@@ -66,6 +66,8 @@ run: build
 fuzz: sanitize-build
 	$(SAN_BUILD)/tests/fuzz/checkletter_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
 	  -dict=tests/fuzz/numbers.dict
+	$(SAN_BUILD)/tests/fuzz/plain_lines_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 \
+	  -dict=tests/fuzz/plain_lines.dict
 
 # DESTDIR, when set, is honoured as usual.
 install: build
