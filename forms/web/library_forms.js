@@ -239,8 +239,9 @@ mergeInto(LibraryManager.library, {
     ok.textContent = 'OK';
     var focused = document.activeElement;
     // As in a desktop box, Tab and Shift+Tab go round the box's own controls: OK alone.
+    // WebKitGTK names the key of Shift+Tab (X's ISO_Left_Tab) Unidentified.
     box.addEventListener('keydown', function (event) {
-      if (event.key !== 'Tab') return;
+      if (event.key !== 'Tab' && event.code !== 'Tab') return;
       event.preventDefault();
       ok.focus();
     });
