@@ -80,7 +80,7 @@ class PrivateDisplay:
 
 
 class Engine:
-    """What every engine does; `can` names the optional readings this one allows."""
+    """What every engine does; `can` names the optional operations this one allows."""
 
     name = None
     can = frozenset()
@@ -184,7 +184,7 @@ class SeleniumEngine(Engine):
 class Chromium(SeleniumEngine):
     name = "chromium"
     binary, driver_binary = "/usr/bin/chromium", "/usr/bin/chromedriver"
-    can = frozenset({"accessible_name", "devtools"})
+    can = frozenset({"accessible_name", "devtools", "preload"})
 
     @classmethod
     def missing(cls):
@@ -209,6 +209,9 @@ class Chromium(SeleniumEngine):
 
     def console(self):
         return [entry["message"] for entry in self.driver.get_log("browser")]
+
+    def preload(self, source):
+        self.devtools("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def devtools(self, command, parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
@@ -281,7 +284,7 @@ addEventListener('unhandledrejection', event => {
 class Firefox(Engine):
     name = "firefox"
     binary = "/usr/bin/firefox-esr"
-    can = frozenset()
+    can = frozenset({"preload"})
 
     @classmethod
     def missing(cls):
@@ -341,6 +344,9 @@ class Firefox(Engine):
 
     def screenshot(self, selector, path):
         self._call("screenshot", selector, path)
+
+    def preload(self, source):
+        self._call("preload", source)
 
     def console(self):
         return self._call("console")

@@ -24,6 +24,10 @@ const operations = {
   async type(text) {
     await page.keyboard.type(text);
   },
+  // A script that runs in every page before the page's own.
+  async preload(source) {
+    await page.evaluateOnNewDocument(source);
+  },
   async click(selector) {
     await page.click(selector);
   },
