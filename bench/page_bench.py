@@ -55,7 +55,8 @@ def goal(label, value, at_most=None, unit=""):
 
 
 def measure(engine):
-    browser = engine()
+    session = engines.e2e.Session()
+    browser = engine(session)
     try:
         if "preload" in browser.can:
             browser.preload(MARK_USABLE)
@@ -75,6 +76,7 @@ def measure(engine):
         letters = browser.js("return lettersAt")
     finally:
         browser.quit()
+        session.stop()
     return page, bare, letters
 
 
@@ -85,11 +87,6 @@ def main():
         engine = engines.ENGINES[name]
         print(f"\n{name}, {ROUNDS} rounds by turns, "
               f"{'to the focus' if 'preload' in engine.can else 'to the first paint'}")
-        missing = engine.missing()
-        if missing:
-            print(f"not measured: {missing}")
-            shortfalls.append(f"{name}: {missing}")
-            continue
         page, bare, letters = measure(engine)
         print(f"{'letra-dni.html, fastest / median ms to a usable form':<56} "
               f"{min(page):.1f} / {statistics.median(page):.1f}")

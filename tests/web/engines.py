@@ -2,18 +2,20 @@
 
 Chromium (headless, through chromedriver), Firefox ESR (a real window, through puppeteer-core
 over WebDriver BiDi, run by firefox_driver.js) and WebKitGTK (MiniBrowser's real window,
-through WebKitWebDriver). Firefox and WebKit run on a private X server with a window manager.
-Scripts are function bodies that read `arguments` and return JSON values, never elements.
+through WebKitWebDriver). Firefox and WebKit run on the session's own X server, with a window
+manager. Scripts are function bodies that read `arguments` and return JSON values, never
+elements. Each engine names what it needs (`needs`), for the e2e helper's rule of skipping.
 """
 import glob
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support", "python"))
+import e2e  # noqa: E402
 NODE_MODULES = os.environ.get("LETRA_DNI_NODE_MODULES", "")
 WINDOW = (800, 600)
 
@@ -30,53 +32,30 @@ X_KEYSYMS = {"Enter": "Return", "Tab": "Tab", "Shift+Tab": "shift+Tab", "Escape"
              "Space": "space", "End": "End", "Control+v": "ctrl+v", "Control+z": "ctrl+z"}
 
 
-class PrivateDisplay:
-    """An X server of this process's own (Xvfb picks a free number), with openbox, so that
-    windows are focused and take real keys as on a desktop."""
+X_TOOLS = ["Xvfb", "openbox", "xdotool", "xprop"]
 
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.window_manager = subprocess.Popen(["openbox"], env=self.env,
-                                               stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while b"window id" not in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                capture_output=True).stdout:
-            if time.monotonic() > deadline:
-                raise RuntimeError("openbox did not start")
-            time.sleep(0.05)
 
-    def keys(self, *keys):
-        for key in keys:
-            command = (["key", "--clearmodifiers", X_KEYSYMS[key]] if isinstance(key, Key)
-                       else ["type", "--delay", "1", "--", key])
-            subprocess.run(["xdotool", *command], env=self.env, check=True)
+def start_desktop(session):
+    """An X server of the session's own, with openbox, so that windows are focused and take
+    real keys as on a desktop."""
+    session.start_x_server("1280x1024")
+    session.start_window_manager()
 
-    def focus_window(self, window_class):
-        """Gives the keyboard to the program's window by a click near its bottom, as a person
-        would; the window manager alone leaves a new Firefox without it."""
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class",
-                                 window_class], env=self.env, check=True, capture_output=True,
-                                text=True).stdout.split()[0]
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(WINDOW[0] // 2),
-                        str(WINDOW[1] - 10), "click", "1"], env=self.env, check=True)
 
-    def close(self):
-        for process in (self.window_manager, self.xvfb):
-            process.terminate()
-            process.wait()
+def press_x_keys(session, *keys):
+    for key in keys:
+        command = (["key", "--clearmodifiers", X_KEYSYMS[key]] if isinstance(key, Key)
+                   else ["type", "--delay", "1", "--", key])
+        session.run("xdotool", *command)
+
+
+def focus_window(session, window_class):
+    """Gives the keyboard to the program's window by a click near its bottom, as a person
+    would; the window manager alone leaves a new Firefox without it."""
+    window = session.run("xdotool", "search", "--sync", "--onlyvisible", "--class",
+                         window_class).split()[0]
+    session.run("xdotool", "mousemove", "--window", window, str(WINDOW[0] // 2),
+                str(WINDOW[1] - 10), "click", "1")
 
 
 class Engine:
@@ -84,7 +63,7 @@ class Engine:
 
     name = None
     can = frozenset()
-    display = None
+    session = None
 
     def open(self, url):
         """Loads the page afresh and waits until its field has the focus."""
@@ -104,7 +83,7 @@ class Engine:
     def x_keys(self, *keys):
         """Real keys from the X server, then a wait until the page has seen the last of them."""
         self.js(WATCH_KEYS)
-        self.display.keys(*keys)
+        press_x_keys(self.session, *keys)
         self.js(KEYS_SETTLED)
 
 
@@ -162,8 +141,14 @@ class SeleniumEngine(Engine):
         chain.perform()
 
     def click(self, selector):
-        from selenium.webdriver.common.action_chains import ActionChains
-        ActionChains(self.driver).move_to_element(self.element(selector)).click().perform()
+        """A click where the element stands, whatever covers it, as a mouse gives it."""
+        from selenium.webdriver.common.actions.action_builder import ActionBuilder
+        x, y = self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
+                       selector)
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(x, y).click()
+        actions.perform()
 
     def size(self, width, height):
         """Sets the page's inner size, whatever the window's frame takes."""
@@ -186,11 +171,9 @@ class Chromium(SeleniumEngine):
     binary, driver_binary = "/usr/bin/chromium", "/usr/bin/chromedriver"
     can = frozenset({"accessible_name", "devtools", "preload"})
 
-    @classmethod
-    def missing(cls):
-        return missing_files(cls.binary, cls.driver_binary) or missing_selenium()
+    needs = {"files": [binary, driver_binary], "modules": ["selenium"]}
 
-    def __init__(self, mobile=False, javascript=True):
+    def __init__(self, session=None, mobile=False, javascript=True, prefs=None):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
@@ -202,9 +185,11 @@ class Chromium(SeleniumEngine):
         if mobile:
             options.add_experimental_option("mobileEmulation", {
                 "deviceMetrics": {"width": 360, "height": 640, "pixelRatio": 3.0, "touch": True}})
+        prefs = dict(prefs or {})
         if not javascript:
-            options.add_experimental_option(
-                "prefs", {"profile.managed_default_content_settings.javascript": 2})
+            prefs["profile.managed_default_content_settings.javascript"] = 2
+        if prefs:
+            options.add_experimental_option("prefs", prefs)
         self.driver = webdriver.Chrome(service=Service(self.driver_binary), options=options)
 
     def console(self):
@@ -231,27 +216,23 @@ class WebKit(SeleniumEngine):
     driver_binary = "/usr/bin/WebKitWebDriver"
     can = frozenset({"accessible_name"})
 
-    @staticmethod
-    def binary():
-        found = sorted(glob.glob("/usr/lib/*-linux-gnu/webkit2gtk-4.*/MiniBrowser"))
-        return found[-1] if found else None
+    # Debian's MiniBrowser stands in a folder named for the library's version.
+    binary = (sorted(glob.glob("/usr/lib/*-linux-gnu/webkit2gtk-4.*/MiniBrowser"))
+              or ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"])[-1]
+    needs = {"files": [binary, driver_binary], "modules": ["selenium"], "tools": X_TOOLS}
 
-    @classmethod
-    def missing(cls):
-        if not cls.binary():
-            return "MiniBrowser (webkit2gtk-driver) is not installed"
-        return missing_files(cls.driver_binary) or missing_selenium() or missing_x()
-
-    def __init__(self):
+    def __init__(self, session):
         from selenium import webdriver
         from selenium.webdriver.webkitgtk.options import Options
-        self.display = PrivateDisplay()
+        self.session = session
+        start_desktop(session)
+        session.export("DISPLAY")
         options = Options()
-        options.binary_location = self.binary()
+        options.binary_location = self.binary
         options.add_argument("--automation")
-        os.environ["DISPLAY"] = self.display.name
         self.driver = webdriver.WebKitGTK(executable_path=self.driver_binary, options=options,
-                                          service_log_path=os.devnull)
+                                          service_log_path=os.path.join(session.dir,
+                                                                        "webkit.log"))
         self.size(*WINDOW)
 
     def open(self, url):
@@ -261,10 +242,6 @@ class WebKit(SeleniumEngine):
 
     def console(self):
         return self.js("return window.consoleSeen ? consoleSeen.splice(0) : []")
-
-    def quit(self):
-        super().quit()
-        self.display.close()
 
 
 # What the page logs or throws once it has loaded; before then, WebKit shows nothing.
@@ -286,19 +263,16 @@ class Firefox(Engine):
     binary = "/usr/bin/firefox-esr"
     can = frozenset({"preload"})
 
-    @classmethod
-    def missing(cls):
-        modules = os.path.join(NODE_MODULES, "puppeteer-core")
-        if not os.path.isdir(modules):
-            return f"puppeteer-core is not installed at {modules} (npm ci)"
-        return missing_files(cls.binary, "/usr/bin/node") or missing_x()
+    needs = {"files": [binary, os.path.join(NODE_MODULES, "puppeteer-core")],
+             "tools": ["node", *X_TOOLS]}
 
-    def __init__(self):
-        self.display = PrivateDisplay()
-        self.process = subprocess.Popen(
+    def __init__(self, session):
+        self.session = session
+        start_desktop(session)
+        self.process = session.start(
             ["node", os.path.join(HERE, "firefox_driver.js"), self.binary, *map(str, WINDOW)],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            env=dict(self.display.env, NODE_PATH=NODE_MODULES))
+            "firefox.log", stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+            env=dict(session.env, NODE_PATH=NODE_MODULES))
         self._answer()
         self.size(*WINDOW)
         self._navigate("data:text/html,<title>Firefox</title>")
@@ -321,7 +295,7 @@ class Firefox(Engine):
         self._call("open", url)
         # A Tab that left the page leaves the keyboard in the browser's toolbar.
         if not self.js("return document.hasFocus()"):
-            self.display.focus_window("firefox")
+            focus_window(self.session, "firefox")
             self._call("open", url)
 
     def js(self, script, *args):
@@ -355,40 +329,6 @@ class Firefox(Engine):
         self.process.stdin.write(json.dumps({"op": "quit", "args": []}) + "\n")
         self.process.stdin.close()
         self.process.wait(timeout=30)
-        self.display.close()
 
 
 ENGINES = {engine.name: engine for engine in (Chromium, Firefox, WebKit)}
-
-
-def missing_files(*paths):
-    for path in paths:
-        if not os.access(path, os.X_OK):
-            return f"{path} is not installed"
-    return None
-
-
-def missing_selenium():
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        return "python3-selenium is not installed"
-    return None
-
-
-def missing_x():
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
-        if not shutil.which(tool):
-            return f"{tool} is not installed"
-    return None
-
-
-def skip_when_absent(reason):
-    """The one way a test may skip: what it needs is absent before it starts. Once a browser
-    has started, every error is a failure. In CI nothing may be absent."""
-    if not reason:
-        return
-    if os.environ.get("CI"):
-        sys.exit(f"FAIL: {reason} (scripts/install-deps.sh installs it)")
-    print(f"SKIP: {reason}")
-    sys.exit(77)

@@ -9,20 +9,23 @@ finds. A check that depends on what ran before starts from a fresh page.
 Usage: page_e2e.py chromium|firefox|webkit PATH_TO_LETRA_DNI_HTML MAINICON.png SCREENSHOT.png
                    [CHECK]...    (unittest names, such as ErrorBox or LookUp.test_empty_field_is_ignored)
 Exit status 77 (skipped) when the engine, its driver or the display it needs is missing,
-except in CI.
+except in CI; once the browser has started, every error is a failure.
 """
 import base64
 import functools
 import http.server
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import threading
 import unittest
+import zlib
 from urllib.parse import quote
 
 import engines
+from engines import e2e
 from engines import BACK_TAB, END, ENTER, ESCAPE, PASTE, SPACE, TAB, UNDO
 
 ENGINE_NAME, PAGE, ICON, SCREENSHOT = (sys.argv[1:5] + [None] * 4)[:4]
@@ -204,6 +207,30 @@ class Window(PageTest):
         self.assertTrue(used.endswith(", sans-serif"), used)
         self.assertIn("Liberation Sans", used)
 
+    def test_the_form_is_the_main_landmark_headed_by_its_caption(self):
+        self.assertEqual(self.js("""
+            const main = document.querySelectorAll('main');
+            const heading = main[0] && main[0].querySelector('h1');
+            return [main.length, heading && heading.textContent,
+                    [...document.querySelectorAll('.forms-form > *')].every(
+                        e => main[0].contains(e))];"""), [1, "Form1", True])
+        # Heard, not seen: the tab shows the caption.
+        _, _, width, height = self.rect("main h1")
+        self.assertLessEqual(width * height, 1)
+
+    def test_tab_follows_the_pages_order_without_positive_tabindex(self):
+        orders = self.js("return [...document.querySelectorAll('[tabindex]')].map(e => e.tabIndex)")
+        self.assertTrue(all(order <= 0 for order in orders), orders)
+        self.assertTrue(self.js("return !!(document.querySelector(arguments[0])"
+                                ".compareDocumentPosition(document.querySelector(arguments[1]))"
+                                " & Node.DOCUMENT_POSITION_FOLLOWING)", FIELD, BUTTON))
+
+    def test_the_page_describes_itself_and_follows_the_systems_colour_scheme(self):
+        self.assertIn("DNI", self.js(
+            "return document.querySelector('meta[name=description]').content"))
+        self.assertEqual(self.js("return getComputedStyle(document.documentElement).colorScheme"),
+                         "light dark")
+
     @only_in("chromium", why="DevTools network log")
     def test_nothing_is_requested_but_the_page(self):
         browser.requests()
@@ -367,6 +394,7 @@ class ErrorBox(PageTest):
                     self.open_box("1a")
                 self.assertEqual(self.focused(), "OK")
         self.close_box(ESCAPE)
+        self.assertEqual(self.focused(), "field")
 
     def test_each_invalid_entry_gets_its_own_box_and_a_closed_one_leaves(self):
         for text in ("12a", "1e3", "-"):
@@ -431,13 +459,17 @@ class PasteAndDrop(PageTest):
                 self.assertEqual(self.value(), "5")
                 self.assertEqual(self.selection(), [0, 1])
 
-    @only_in("chromium", "webkit", why="constructed paste events that carry data")
-    def test_a_paste_is_one_undo_step_and_ends_at_the_limit(self):
+    @only_in("chromium", why="constructed paste events that carry data and an undo on Ctrl+Z"
+                              " (MiniBrowser undoes nothing, typing included)")
+    def test_a_paste_is_one_undo_step(self):
         self.set_value("5", 1, 1)
         self.paste("67\n8")
         self.assertEqual(self.value(), "567")
         self.keys(UNDO)
         self.assertEqual(self.value(), "5")
+
+    @only_in("chromium", "webkit", why="constructed paste events that carry data")
+    def test_a_paste_ends_at_the_limit(self):
         # Far more than the field holds, and more than the program's memory: only what fits
         # is handed over.
         self.set_value("5")
@@ -454,12 +486,15 @@ class PasteAndDrop(PageTest):
     def test_ctrl_v_pastes_the_clipboards_first_line_as_one_undo_step(self):
         browser.devtools("Browser.grantPermissions", {
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        self.assertTrue(self.js("return navigator.clipboard.writeText('12\\r\\n34')"
-                                ".then(() => true, () => false)"))
-        self.keys(PASTE)
-        self.assertEqual(self.value(), "12")
-        self.keys(UNDO)
-        self.assertEqual(self.value(), "5")
+        for clipboard, kept in (("12\r\n34", "12"), ("3\t4", "3\t4")):
+            with self.subTest(clipboard=clipboard):
+                self.set_value("5")
+                self.assertTrue(self.js("return navigator.clipboard.writeText(arguments[0])"
+                                        ".then(() => true, () => false)", clipboard))
+                self.keys(PASTE)
+                self.assertEqual(self.value(), kept)
+                self.keys(UNDO)
+                self.assertEqual(self.value(), "5")
 
     def test_a_drop_of_several_lines_keeps_the_first_where_it_falls_as_a_copy(self):
         # A drop that keeps part of the text must not let the source delete it.
@@ -502,6 +537,50 @@ class PasteAndDrop(PageTest):
     def test_typed_text_lands_at_the_caret(self):
         self.keys(END, "6\u00f1")
         self.assertEqual(self.value(), "56\u00f1")
+
+
+def png_colours(png):
+    """The set of (red, green, blue) colours of an 8-bit RGB or RGBA PNG's pixels."""
+    width, height, depth, kind = struct.unpack(">IIBB", png[16:26])
+    assert depth == 8 and kind in (2, 6), (depth, kind)
+    channels = 3 if kind == 2 else 4
+    data, at = b"", 8
+    while at < len(png):
+        size, tag = struct.unpack(">I4s", png[at:at + 8])
+        if tag == b"IDAT":
+            data += png[at + 8:at + 8 + size]
+        at += 12 + size
+    raw, stride, previous, colours = zlib.decompress(data), width * channels, None, set()
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x] if previous else 0
+            corner = previous[x - channels] if previous and x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + nearest) & 255
+        colours.update(tuple(line[x:x + 3]) for x in range(0, stride, channels))
+        previous = line
+    return colours
+
+
+def contrast(first, second):
+    """The WCAG contrast ratio of two sRGB colours."""
+    def luminance(colour):
+        linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4
+                  for c in colour]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    light, dark = sorted((luminance(first), luminance(second)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
 
 class StaticServer:
@@ -585,7 +664,7 @@ class Served(PageTest):
                          " frames[0].document.activeElement.tagName === 'INPUT'")
         for width in (640, 480, 479, 360, 320, 640, 360):
             with self.subTest(width=width):
-                scale = min(2, (width - 16) / CLIENT_SIZE[0]) if width < 480 else 1
+                scale = min(2, width / (CLIENT_SIZE[0] + 16)) if width < 480 else 1
                 self.js("document.querySelector('iframe').style.width = arguments[0] + 'px'",
                         width)
                 browser.wait_for("return frames[0].innerWidth === arguments[0]", width)
@@ -597,31 +676,158 @@ class Served(PageTest):
                 self.assertAlmostEqual(shown / CLIENT_SIZE[0], scale, places=3)
 
 
-@only_in("chromium", why="emulation of a phone's screen")
-class Phone(unittest.TestCase):
+# Chromium lays boxes out in 64ths of a pixel.
+LAYOUT_UNIT = 1 / 64
+
+MEASURE = """
+    const rect = e => { const r = e.getBoundingClientRect();
+                        return [r.left, r.top, r.width, r.height]; };
+    const label = document.querySelector('label');
+    return {viewport: [innerWidth, devicePixelRatio],
+            form: rect(document.querySelector('.forms-form')),
+            field: rect(document.querySelector('input')),
+            button: rect(document.querySelector('button')),
+            label: rect(label), labelCut: label.scrollWidth > label.clientWidth,
+            fieldFont: parseFloat(getComputedStyle(document.querySelector('input')).fontSize)};"""
+
+
+
+@only_in("chromium", why="settings and emulation through its driver")
+class ScaledPage(unittest.TestCase):
+    """The page in a browser of its own, whose screen or settings draw the form larger."""
+
+    browser_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = engines.Chromium(**cls.browser_options)
+        cls.browser.open(PAGE_URL)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def tearDown(self):
+        self.assertEqual(self.browser.console(), [])
+
+    def measure(self):
+        return self.browser.js(MEASURE)
+
+    def assert_drawn_as_one_picture(self, measured, minimum_size=0):
+        """Every control stands where the layout puts it, at the form's scale; none is smaller
+        than `minimum_size` either way. Returns the scale."""
+        form = measured["form"]
+        scale = form[2] / CLIENT_SIZE[0]
+        self.assertAlmostEqual(form[3], CLIENT_SIZE[1] * scale, delta=LAYOUT_UNIT)
+        for name in ("field", "button"):
+            left, top, width, height = LAYOUT[name]
+            expected = [form[0] + left * scale, form[1] + top * scale,
+                        max(width * scale, minimum_size), max(height * scale, minimum_size)]
+            for got, want in zip(measured[name], expected):
+                self.assertAlmostEqual(got, want, delta=2 * LAYOUT_UNIT, msg=name)
+        # The field's label ends before the field, whole.
+        self.assertFalse(measured["labelCut"])
+        self.assertLess(measured["label"][0] + measured["label"][2], measured["field"][0])
+        self.assertLessEqual(measured["label"][1] + measured["label"][3],
+                             measured["field"][1] + measured["field"][3])
+        return scale
+
+    def open_box(self):
+        self.browser.keys("12a", ENTER)
+        self.browser.wait_for("return document.querySelector('dialog[open]') !== null")
+
+    def close_box(self):
+        self.browser.keys(ESCAPE)
+        self.browser.js("document.querySelector(arguments[0]).value = ''", FIELD)
+
+
+class Phone(ScaledPage):
+    browser_options = {"mobile": True}
+    TAP = 44  # the smallest target a finger hits, in CSS pixels
+
     def test_the_form_is_scaled_as_one_picture_within_the_width(self):
-        phone = engines.Chromium(mobile=True)
+        measured = self.measure()
+        self.assertEqual(measured["viewport"], [360, 3])
+        scale = self.assert_drawn_as_one_picture(measured, minimum_size=self.TAP)
+        self.assertGreaterEqual(scale, 1.5)
+        form = measured["form"]
+        self.assertGreaterEqual(form[0], 0)
+        self.assertLessEqual(form[0] + form[2], 360)
+
+    def test_a_focused_fields_text_is_too_large_for_ios_to_zoom_into(self):
+        self.assertGreaterEqual(self.measure()["fieldFont"], 16)
+
+    def test_the_box_is_drawn_at_the_forms_scale_with_a_button_a_finger_hits(self):
+        scale = self.measure()["form"][2] / CLIENT_SIZE[0]
         try:
-            phone.open(PAGE_URL)
-            viewport, form, field, button = phone.js(f"""
-                const rect = s => {{ const r = document.querySelector(s).getBoundingClientRect();
-                                    return [r.left, r.top, r.width, r.height]; }};
-                return [[innerWidth, devicePixelRatio], rect('.forms-form'), rect('{FIELD}'),
-                        rect('{BUTTON}')];""")
-            self.assertEqual(viewport, [360, 3])
-            scale = form[2] / CLIENT_SIZE[0]
-            self.assertGreaterEqual(scale, 1.5)
-            self.assertGreaterEqual(form[0], 0)
-            self.assertLessEqual(form[0] + form[2], 360)
-            self.assertAlmostEqual(form[3], CLIENT_SIZE[1] * scale, places=3)
-            for name, rect in (("field", field), ("button", button)):
-                expected = [form[0] + LAYOUT[name][0] * scale, form[1] + LAYOUT[name][1] * scale,
-                            LAYOUT[name][2] * scale, LAYOUT[name][3] * scale]
-                for got, want in zip(rect, expected):
-                    self.assertAlmostEqual(got, want, places=3, msg=name)
-            self.assertEqual(phone.console(), [])
+            self.open_box()
+            icon = self.browser.js(RECT, ".forms-box-icon")[2]
+            self.assertAlmostEqual(icon, 32 * scale, delta=LAYOUT_UNIT)
+            font = self.browser.js("return parseFloat(getComputedStyle("
+                                   "document.querySelector('dialog[open]')).fontSize)")
+            self.assertAlmostEqual(font, 12 * scale, delta=0.01)
+            ok = self.browser.js(RECT, "dialog[open] button")
+            self.assertGreaterEqual(min(ok[2], ok[3]), self.TAP)
+            box = self.browser.js(RECT, "dialog[open]")
+            self.assertLessEqual(box[0] + box[2], 360)
         finally:
-            phone.quit()
+            self.close_box()
+
+
+class LargerMinimumFont(ScaledPage):
+    """A minimum font size above the form's 11 px draws the whole form larger, nothing cut."""
+
+    browser_options = {"prefs": {"webkit.webprefs.minimum_font_size": 16}}
+
+    def test_the_form_is_drawn_larger_as_one_picture(self):
+        self.assertAlmostEqual(self.assert_drawn_as_one_picture(self.measure()), 16 / 11,
+                               delta=0.01)
+
+
+class LargerDefaultFont(ScaledPage):
+    browser_options = {"prefs": {"webkit.webprefs.default_font_size": 20}}
+
+    def test_the_form_is_drawn_larger_as_one_picture(self):
+        self.assertAlmostEqual(self.assert_drawn_as_one_picture(self.measure()), 20 / 16,
+                               delta=0.01)
+
+
+@only_in("chromium", why="emulation of the system's colour schemes")
+class SystemColours(PageTest):
+    """The box as drawn in the system's colour schemes."""
+
+    def box_colours(self, features):
+        browser.devtools("Emulation.setEmulatedMedia", {"features": features})
+        try:
+            self.open()
+            self.open_box("12a")
+            return {part: png_colours(browser.element(".forms-box-" + part).screenshot_as_png)
+                    for part in ("icon", "title")}
+        finally:
+            browser.devtools("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_the_stop_icon_and_the_title_stay_visible(self):
+        schemes = {"light": [], "dark": [{"name": "prefers-color-scheme", "value": "dark"}],
+                   "forced colours": [{"name": "forced-colors", "value": "active"}]}
+        for name, features in schemes.items():
+            with self.subTest(scheme=name):
+                colours = self.box_colours(features)
+                red = [c for c in colours["icon"] if c[0] > 150 and c[1] < 90 and c[2] < 90]
+                white = [c for c in colours["icon"] if min(c) > 230]
+                self.assertTrue(red and white, "a white cross on a red disc")
+                self.assertGreaterEqual(
+                    max(contrast(a, b) for a in colours["title"] for b in colours["title"]), 4.5)
+
+    def test_dark_mode_draws_the_page_dark(self):
+        browser.devtools("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            self.open()
+            background = self.js("return getComputedStyle(document.documentElement)"
+                                 ".backgroundColor.match(/\\d+/g).slice(0, 3).map(Number)")
+            self.assertLess(contrast(background, (0, 0, 0)), contrast(background, (255, 255, 255)))
+        finally:
+            browser.devtools("Emulation.setEmulatedMedia", {"features": []})
 
 
 @only_in("chromium", why="switch for JavaScript through its driver")
@@ -665,21 +871,20 @@ def save_screenshot():
     browser.screenshot(".forms-form", SCREENSHOT)
 
 
-def main():
+def main(session):
     global browser
-    engine = engines.ENGINES.get(ENGINE_NAME)
-    if engine is None or not PAGE:
-        sys.exit(__doc__)
-    engines.skip_when_absent(engine.missing())
-    browser = engine()
+    browser = ENGINE(session)
     try:
         if SCREENSHOT:
             save_screenshot()
         result = unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2, exit=False).result
     finally:
         browser.quit()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    e2e.check(result.wasSuccessful(), f"every check of the page in {ENGINE_NAME}")
 
 
 if __name__ == "__main__":
-    main()
+    ENGINE = engines.ENGINES.get(ENGINE_NAME)
+    if ENGINE is None or not PAGE:
+        sys.exit(__doc__)
+    e2e.run(main, **ENGINE.needs)
