@@ -49,6 +49,19 @@ const e = document.activeElement;
 return e.matches('.forms-form > input') ? 'field' : e.matches('.forms-form > button') ? 'button'
      : e.matches('dialog[open] button') ? 'OK' : e.tagName;"""
 
+# A paste into the field, as the browser raises it, with the text in its clipboard data: set
+# on the event itself, since Firefox gives a constructed event's data no text. Returns whether
+# the page took the paste over from the browser.
+PASTE_EVENT = """
+const paste = (selector, text) => {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  const event = new ClipboardEvent('paste', {bubbles: true, cancelable: true});
+  Object.defineProperty(event, 'clipboardData', {value: data});
+  document.querySelector(selector).dispatchEvent(event);
+  return event.defaultPrevented;
+};"""
+
 RECT = """
 const r = document.querySelector(arguments[0]).getBoundingClientRect();
 return [r.left, r.top, r.width, r.height];"""
@@ -131,15 +144,7 @@ class PageTest(unittest.TestCase):
         return box
 
     def paste(self, text):
-        """A paste into the field with the text in the clipboard, as the browser raises it.
-        Returns whether the page took it over from the browser."""
-        return self.js("""
-            const data = new DataTransfer();
-            data.setData('text/plain', arguments[1]);
-            const event = new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
-                                                       cancelable: true});
-            document.querySelector(arguments[0]).dispatchEvent(event);
-            return event.defaultPrevented;""", FIELD, text)
+        return self.js(PASTE_EVENT + "return paste(arguments[0], arguments[1]);", FIELD, text)
 
     def drop(self, text, at_end=False):
         """A drop of text from another program onto the field's middle, or past its text's end.
@@ -438,7 +443,6 @@ class PasteAndDrop(PageTest):
         super().setUp()
         self.set_value("5")
 
-    @only_in("chromium", "webkit", why="constructed paste events that carry data")
     def test_a_paste_keeps_its_first_line(self):
         # One line is the browser's own paste; of several, the page keeps the first.
         cases = [("12\n34", "12"), ("7\rzz", "7"), ("1\r\n2", "1"), ("1\x002", "1"),
@@ -451,7 +455,6 @@ class PasteAndDrop(PageTest):
                 self.assertEqual(self.paste(text), kept is not None)
                 self.assertEqual(self.value(), kept or "5")
 
-    @only_in("chromium", "webkit", why="constructed paste events that carry data")
     def test_a_paste_whose_first_line_is_empty_changes_nothing(self):
         for text in ("\n12", "\r\n", "\x00x"):
             with self.subTest(text=text):
@@ -459,8 +462,8 @@ class PasteAndDrop(PageTest):
                 self.assertEqual(self.value(), "5")
                 self.assertEqual(self.selection(), [0, 1])
 
-    @only_in("chromium", why="constructed paste events that carry data and an undo on Ctrl+Z"
-                              " (MiniBrowser undoes nothing, typing included)")
+    @only_in("chromium", "firefox", why="undo on Ctrl+Z (MiniBrowser undoes nothing, typing"
+                                        " included)")
     def test_a_paste_is_one_undo_step(self):
         self.set_value("5", 1, 1)
         self.paste("67\n8")
@@ -468,18 +471,12 @@ class PasteAndDrop(PageTest):
         self.keys(UNDO)
         self.assertEqual(self.value(), "5")
 
-    @only_in("chromium", "webkit", why="constructed paste events that carry data")
     def test_a_paste_ends_at_the_limit(self):
         # Far more than the field holds, and more than the program's memory: only what fits
         # is handed over.
         self.set_value("5")
-        self.assertTrue(self.js("""
-            const data = new DataTransfer();
-            data.setData('text/plain', '1'.repeat(20 * 1000 * 1000) + '\\n2');
-            const event = new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
-                                                       cancelable: true});
-            document.querySelector(arguments[0]).dispatchEvent(event);
-            return event.defaultPrevented;""", FIELD))
+        self.assertTrue(self.js(PASTE_EVENT + "return paste(arguments[0],"
+                                " '1'.repeat(20 * 1000 * 1000) + '\\n2');", FIELD))
         self.assertEqual(self.value(), "1" * self.LIMIT)
 
     @only_in("chromium", why="clipboard permission through DevTools")
