@@ -8,7 +8,9 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
+sys.path[:0] = [os.path.join(TESTS, "web"), os.path.join(TESTS, "support", "python")]
+import e2e  # noqa: E402
 import engines  # noqa: E402
 
 PAGE = os.path.abspath(sys.argv[1])
@@ -55,7 +57,7 @@ def goal(label, value, at_most=None, unit=""):
 
 
 def measure(engine):
-    session = engines.e2e.Session()
+    session = e2e.Session()
     browser = engine(session)
     try:
         if "preload" in browser.can:

@@ -4,18 +4,16 @@ Chromium (headless, through chromedriver), Firefox ESR (a real window, through p
 over WebDriver BiDi, run by firefox_driver.js) and WebKitGTK (MiniBrowser's real window,
 through WebKitWebDriver). Firefox and WebKit run on the session's own X server, with a window
 manager. Scripts are function bodies that read `arguments` and return JSON values, never
-elements. Each engine names what it needs (`needs`), for the e2e helper's rule of skipping.
+elements. Each engine names what it needs (`needs`), for the e2e helper's rule of skipping,
+and starts what it runs in that helper's session.
 """
 import glob
 import json
 import os
 import subprocess
-import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "support", "python"))
-import e2e  # noqa: E402
 NODE_MODULES = os.environ.get("LETRA_DNI_NODE_MODULES", "")
 WINDOW = (800, 600)
 
@@ -33,6 +31,7 @@ X_KEYSYMS = {"Enter": "Return", "Tab": "Tab", "Shift+Tab": "shift+Tab", "Escape"
 
 
 X_TOOLS = ["Xvfb", "openbox", "xdotool", "xprop"]
+FIELD_FOCUSED = "return document.activeElement && document.activeElement.tagName === 'INPUT'"
 
 
 def start_desktop(session):
@@ -65,10 +64,11 @@ class Engine:
     can = frozenset()
     session = None
 
-    def open(self, url):
-        """Loads the page afresh and waits until its field has the focus."""
+    def open(self, url, ready=FIELD_FOCUSED):
+        """Loads the page afresh and waits until it is ready: by default, until its field has
+        the focus, which is when a person can type."""
         self._navigate(url)
-        self.wait_for("return document.activeElement && document.activeElement.tagName")
+        self.wait_for(ready)
 
     def wait_for(self, script, *args, timeout=10):
         deadline = time.monotonic() + timeout
@@ -235,8 +235,8 @@ class WebKit(SeleniumEngine):
                                                                         "webkit.log"))
         self.size(*WINDOW)
 
-    def open(self, url):
-        super().open(url)
+    def open(self, url, ready=FIELD_FOCUSED):
+        super().open(url, ready)
         # WebKitWebDriver keeps no console log, and MiniBrowser writes none in automation.
         self.js(WATCH_CONSOLE)
 

@@ -24,9 +24,11 @@ import unittest
 import zlib
 from urllib.parse import quote
 
-import engines
-from engines import e2e
-from engines import BACK_TAB, END, ENTER, ESCAPE, PASTE, SPACE, TAB, UNDO
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                                "python"))
+import e2e  # noqa: E402
+import engines  # noqa: E402
+from engines import BACK_TAB, END, ENTER, ESCAPE, PASTE, SPACE, TAB, UNDO  # noqa: E402
 
 ENGINE_NAME, PAGE, ICON, SCREENSHOT = (sys.argv[1:5] + [None] * 4)[:4]
 PAGE_URL = "file://" + quote(os.path.abspath(PAGE or ""))
@@ -81,8 +83,8 @@ class PageTest(unittest.TestCase):
     def tearDown(self):
         self.assertEqual(browser.console(), [])
 
-    def open(self, url=PAGE_URL):
-        browser.open(url)
+    def open(self, url=PAGE_URL, ready=engines.FIELD_FOCUSED):
+        browser.open(url, ready)
 
     def js(self, script, *args):
         return browser.js(script, *args)
@@ -656,9 +658,9 @@ class Served(PageTest):
     def test_narrow_screens_scale_the_form_from_one_pixel_below_the_threshold(self):
         # Below 480 CSS pixels the form grows to fit the width, margins included, up to twice;
         # a phone that turns is fitted again.
-        self.open(self.server.url + "frame.html")
-        browser.wait_for("return frames[0].document.activeElement &&"
-                         " frames[0].document.activeElement.tagName === 'INPUT'")
+        self.open(self.server.url + "frame.html",
+                  ready="return frames[0].document.activeElement &&"
+                        " frames[0].document.activeElement.tagName === 'INPUT'")
         for width in (640, 480, 479, 360, 320, 640, 360):
             with self.subTest(width=width):
                 scale = min(2, width / (CLIENT_SIZE[0] + 16)) if width < 480 else 1
