@@ -201,8 +201,9 @@ mergeInto(LibraryManager.library, {
     form.formsLayout = { width: clientWidth, fontPixels: fontPixels };
     var fit = function () {
       var layout = form.formsLayout;
-      var margin = 8;
-      var scale = Math.max(1, parseFloat(getComputedStyle(document.documentElement).fontSize) / 16,
+      var root = getComputedStyle(document.documentElement);
+      var margin = parseFloat(root.getPropertyValue('--forms-margin'));
+      var scale = Math.max(1, parseFloat(root.fontSize) / 16,
                            formsMinimumFontSize() / layout.fontPixels);
       if (matchMedia('(pointer: coarse)').matches) scale = Math.max(scale, 16 / layout.fontPixels);
       if (innerWidth < 480) {
@@ -239,8 +240,9 @@ mergeInto(LibraryManager.library, {
     ok.textContent = 'OK';
     var focused = document.activeElement;
     // As in a desktop box, Tab and Shift+Tab go round the box's own controls: OK alone.
+    // WebKitGTK names the key of Shift+Tab (X's ISO_Left_Tab) Unidentified.
     box.addEventListener('keydown', function (event) {
-      if (event.key !== 'Tab') return;
+      if (event.key !== 'Tab' && event.code !== 'Tab') return;
       event.preventDefault();
       ok.focus();
     });
