@@ -226,7 +226,9 @@ class WebKit(SeleniumEngine):
         from selenium.webdriver.webkitgtk.options import Options
         self.session = session
         start_desktop(session)
-        session.export("DISPLAY")
+        # Without a GPU, pages drawn through DMA buffers come out black in screenshots.
+        session.env["WEBKIT_DISABLE_DMABUF_RENDERER"] = "1"
+        session.export("DISPLAY", "WEBKIT_DISABLE_DMABUF_RENDERER")
         options = Options()
         options.binary_location = self.binary
         options.add_argument("--automation")
