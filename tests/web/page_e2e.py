@@ -767,6 +767,7 @@ class Phone(ScaledPage):
             self.assertAlmostEqual(font, 12 * scale, delta=0.01)
             ok = self.browser.js(RECT, "dialog[open] button")
             self.assertGreaterEqual(min(ok[2], ok[3]), self.TAP)
+            self.assertGreaterEqual(ok[2], 75 * scale - 1, "as wide as a desktop OK")
             box = self.browser.js(RECT, "dialog[open]")
             self.assertLessEqual(box[0] + box[2], 360)
         finally:
