@@ -25,6 +25,9 @@ public:
     void SetStyle(const char* property, std::string_view value);
     void SetBounds(int left, int top, int width, int height);
     void SetText(std::string_view text);
+    // Has screen readers say `text`, which the element has just come to show, without moving
+    // the focus; only while the element is shown.
+    void Announce(std::string_view text);
     std::string Text() const;
     // An <input>'s value.
     std::string Value() const;

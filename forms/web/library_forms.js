@@ -56,10 +56,35 @@ mergeInto(LibraryManager.library, {
     formsElements[handle].style.setProperty(UTF8ToString(property), UTF8ToString(value, size));
   },
 
-  // A new text node even for the same text, so that a live region speaks it again.
   forms_set_text__deps: ['$formsElements'],
   forms_set_text: function (handle, text, size) {
-    formsElements[handle].replaceChildren(document.createTextNode(UTF8ToString(text, size)));
+    formsElements[handle].textContent = UTF8ToString(text, size);
+  },
+
+  // Screen readers hear a label that changes away from the focus through a polite live
+  // region of its form, unseen, that exists, empty, before the form is shown: a caption set
+  // while the form is hidden makes it and is not spoken, as on the desktop. Each
+  // announcement is a new paragraph, which Firefox speaks without the label's name; Orca
+  // drops one that repeats the last word for word, so every other one ends in a space,
+  // which it trims.
+  $formsAnnouncers: [],
+  forms_announce__deps: ['$formsElements', '$formsAnnouncers'],
+  forms_announce: function (handle, text, size) {
+    var element = formsElements[handle];
+    var form = element.parentNode;
+    var announcer = form.querySelector(':scope > .forms-announcer');
+    if (!announcer) {
+      announcer = form.appendChild(document.createElement('div'));
+      announcer.className = 'forms-announcer';
+      announcer.setAttribute('aria-live', 'polite');
+      announcer.setAttribute('aria-atomic', 'true');
+      formsAnnouncers.push(announcer);
+    }
+    if (!element.checkVisibility()) return;
+    var words = document.createElement('p');
+    words.textContent = UTF8ToString(text, size) + (announcer.dataset.odd ? ' ' : '');
+    announcer.dataset.odd = announcer.dataset.odd ? '' : '1';
+    announcer.replaceChildren(words);
   },
 
   forms_text__deps: ['$formsElements', '$formsString'],
@@ -159,6 +184,7 @@ mergeInto(LibraryManager.library, {
 
   // The toolkit's modal box: the rest of the page is inert until OK, Enter, Space or
   // Escape closes it, and the focus then goes back where it was.
+  forms_show_error_box__deps: ['$formsAnnouncers'],
   forms_show_error_box: function (caption, captionSize, message, messageSize) {
     var part = function (parent, tag, name) {
       var element = parent.appendChild(document.createElement(tag));
@@ -167,25 +193,47 @@ mergeInto(LibraryManager.library, {
       return element;
     };
     var box = part(document.body, 'dialog', 'forms-box');
-    box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'forms-box-title');
-    box.setAttribute('aria-describedby', 'forms-box-message');
     part(box, 'div', 'forms-box-title').textContent = UTF8ToString(caption, captionSize);
     var body = part(box, 'div', 'forms-box-body');
     part(body, 'div', 'forms-box-icon');
     var text = part(body, 'p', 'forms-box-message');
     text.lang = 'en';
     text.textContent = UTF8ToString(message, messageSize);
-    var buttons = part(box, 'form', 'forms-box-buttons');
-    buttons.method = 'dialog';
+    var buttons = part(box, 'div', 'forms-box-buttons');
     var ok = part(buttons, 'button', 'forms-box-ok');
     ok.textContent = 'OK';
+    ok.addEventListener('click', function () {
+      box.close();
+    });
+    // Until OK takes the focus, the box has it: Enter and Space close it there as on OK.
+    box.addEventListener('keydown', function (event) {
+      if (event.target !== box || (event.key !== 'Enter' && event.key !== ' ')) return;
+      event.preventDefault();
+      box.close();
+    });
     var focused = document.activeElement;
     box.addEventListener('close', function () {
       box.remove();
       if (focused) focused.focus();
     });
+    // Made inert, the page would give an announcer's last words again when it comes back.
+    formsAnnouncers.forEach(function (announcer) {
+      announcer.replaceChildren();
+    });
+    // Orca speaks a dialog that takes the focus by its text, title and message, and then the
+    // button that takes it, once each, as the desktop's box. So the box itself takes the
+    // focus as it opens, OK being inert, and OK once the box is drawn: Firefox tells of the
+    // box only then, and Orca speaks no earlier focus. Orca would speak an alert
+    // (alertdialog) again each time Chromium reports it added, which it does twice; and a
+    // description again after the text.
+    ok.inert = true;
     box.showModal();
-    ok.focus();
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        ok.inert = false;
+        ok.focus();
+      });
+    });
   },
 });

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Runs the Orca screen reader against the built page in a browser's window, and checks that
+it says what it says of the desktop window: each thing once, in the same order.
+
+The browser runs in a desktop of its own (tests/e2e/orca_session.py) on a private X server;
+keys are real X keys from xdotool.
+Usage: with-private-x.sh page_orca.py chromium|firefox PATH_TO_LETRA_DNI_HTML
+Exit status 77 (skipped) when a tool is missing, except in CI, where that is a failure.
+"""
+import os
+import sys
+
+# The source tree stays as it is: no compiled copy of the shared module is left in it.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import orca_session  # noqa: E402
+from orca_session import check  # noqa: E402
+
+# Each browser's program, how its window is named around the page's title, and how it is
+# started on a profile of its own in FOLDER. Chromium runs as root only without its sandbox,
+# and tells screen readers of a page only when asked to.
+BROWSERS = {
+    "chromium": ("chromium", "{} - Chromium frame.", lambda folder, url: [
+        "chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
+        "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
+        "--user-data-dir=" + folder, url]),
+    "firefox": ("firefox-esr", "{} — Mozilla Firefox frame.", lambda folder, url: [
+        "firefox-esr", "--no-remote", "--profile", folder, url]),
+}
+# Firefox's first run shows pages and panels of its own, which would take the focus.
+FIREFOX_PREFS = {
+    "browser.shell.checkDefaultBrowser": "false",
+    "browser.aboutwelcome.enabled": "false",
+    "browser.startup.homepage_override.mstone": '"ignore"',
+    "datareporting.policy.dataSubmissionEnabled": "false",
+    "toolkit.telemetry.reportingpolicy.firstRun": "false",
+    "app.update.auto": "false",
+}
+FIELD = "Número DNI: entry"
+RESULT = "Letra: Z"
+
+
+def profile(session, browser):
+    folder = session.path("profile")
+    os.makedirs(folder)
+    if browser == "firefox":
+        with open(os.path.join(folder, "user.js"), "w") as prefs:
+            prefs.writelines(f'user_pref("{name}", {value});\n'
+                             for name, value in FIREFOX_PREFS.items())
+    return folder
+
+
+def main():
+    browser, page = sys.argv[1:3]
+    program, frame, command = BROWSERS[browser]
+    orca_session.require([program])
+    orca_session.isolate()
+    title = os.path.splitext(os.path.basename(page))[0]
+    with orca_session.Session() as session:
+        speech = session.speech
+        session.start(command(profile(session, browser), "file://" + os.path.abspath(page)),
+                      "browser.log")
+        heard = speech.wait_for([FIELD + "."], 60)
+        check(heard, "the page's field is heard with its label when it gets the focus")
+        frames = [line for line in heard if "frame" in line]
+        check(frames == [frame.format("Form1")],
+              f"the window is named by the form's caption from the first: {frames}")
+
+        # What is typed, and what Orca then says, line after line.
+        steps = [
+            ([["type", "--delay", "30", "12345678"], ["key", "Return"]], [RESULT],
+             "Enter on 12345678 is answered by 'Letra: Z'"),
+            ([["key", "Return"]], [RESULT], "Enter again is answered again"),
+            ([["key", "shift+Left"]], ["8", "selected"],
+             "the field kept the focus: selecting its last digit reads it"),
+            ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12a"], ["key", "Return"]],
+             [f"{title} '12a' is not a valid integer value.", "Browse mode", "OK push button."],
+             "Enter on 12a opens a box titled with the page's name, read message first"),
+            ([["key", "Return"]], [FIELD + " 12a."],
+             "closing the box gives the focus back to the field"),
+        ]
+        for keys, wanted, what in steps:
+            session.keys(*keys)
+            check(speech.wait_for(wanted), what)
+
+        # Each thing is said once: no label at load, no letter twice, the box's title, message
+        # and button once, and none of the box's inner parts.
+        said = speech.lines()
+        for words, times in (("frame", 1), ("Letra:", 2), ("Número DNI:", 2), (title, 1),
+                             ("is not a valid integer value", 1), ("push button", 1)):
+            lines = [line for line in said if words in line]
+            check(len(lines) == times, f"'{words}' is said {times} times: {lines}")
+        check("form" not in said, "the box's buttons are not announced as a form")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
