@@ -67,8 +67,7 @@ mergeInto(LibraryManager.library, {
   // announcement is a new paragraph, which Firefox speaks without the label's name; Orca
   // drops one that repeats the last word for word, so every other one ends in a space,
   // which it trims.
-  $formsAnnouncers: [],
-  forms_announce__deps: ['$formsElements', '$formsAnnouncers'],
+  forms_announce__deps: ['$formsElements'],
   forms_announce: function (handle, text, size) {
     var element = formsElements[handle];
     var form = element.parentNode;
@@ -78,7 +77,6 @@ mergeInto(LibraryManager.library, {
       announcer.className = 'forms-announcer';
       announcer.setAttribute('aria-live', 'polite');
       announcer.setAttribute('aria-atomic', 'true');
-      formsAnnouncers.push(announcer);
     }
     if (!element.checkVisibility()) return;
     var words = document.createElement('p');
@@ -184,7 +182,6 @@ mergeInto(LibraryManager.library, {
 
   // The toolkit's modal box: the rest of the page is inert until OK, Enter, Space or
   // Escape closes it, and the focus then goes back where it was.
-  forms_show_error_box__deps: ['$formsAnnouncers'],
   forms_show_error_box: function (caption, captionSize, message, messageSize) {
     var part = function (parent, tag, name) {
       var element = parent.appendChild(document.createElement(tag));
@@ -206,7 +203,7 @@ mergeInto(LibraryManager.library, {
     ok.addEventListener('click', function () {
       box.close();
     });
-    // Until OK takes the focus, the box has it: Enter and Space close it there as on OK.
+    // The box has the focus until Tab gives it to OK: Enter and Space close it there too.
     box.addEventListener('keydown', function (event) {
       if (event.target !== box || (event.key !== 'Enter' && event.key !== ' ')) return;
       event.preventDefault();
@@ -217,22 +214,18 @@ mergeInto(LibraryManager.library, {
       box.remove();
       if (focused) focused.focus();
     });
-    // Made inert, the page would give an announcer's last words again when it comes back.
-    formsAnnouncers.forEach(function (announcer) {
-      announcer.replaceChildren();
-    });
-    // Orca speaks a dialog that takes the focus by its text, title and message, and then the
-    // button that takes it, once each, as the desktop's box. So the box itself takes the
-    // focus as it opens, OK being inert, and OK once the box is drawn: Firefox tells of the
-    // box only then, and Orca speaks no earlier focus. Orca would speak an alert
-    // (alertdialog) again each time Chromium reports it added, which it does twice; and a
+    // The box itself takes the focus, and Orca speaks it by its text, title and message,
+    // once, in Chromium and Firefox; Tab reaches OK. Given to OK as the box opens, the focus
+    // comes before Firefox has told of the box, and Orca speaks OK alone; moved to OK a
+    // little later, it races with Orca, which speaks only the focus it finds. So OK is inert
+    // until the box is drawn, when Firefox focuses the box. Orca would speak an alert
+    // (alertdialog) again each time Chromium reports it added, which it does twice, and a
     // description again after the text.
     ok.inert = true;
     box.showModal();
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
         ok.inert = false;
-        ok.focus();
       });
     });
   },

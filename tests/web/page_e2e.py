@@ -276,8 +276,12 @@ class ErrorBox(PageTest):
         self.assertEqual(box.accessible_name, "letra-dni")
         self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, "button")), 1)
         self.assertTrue(box.find_element(By.CSS_SELECTOR, ".forms-box-icon").is_displayed())
-        # The box takes the focus first, and OK once the box is drawn.
-        WebDriverWait(self.browser, 5).until(lambda _: self.focused().text == "OK")
+        self.assertEqual(self.focused(), box)
+        # OK takes the focus once the box is drawn.
+        WebDriverWait(self.browser, 5).until(
+            lambda _: not self.js("return document.querySelector('.forms-box-ok').inert"))
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused().text, "OK")
         self.assertEqual(self.result(), "Letra:  R")
 
     def test_enter_space_or_escape_on_ok_closes_it_and_the_field_has_the_focus(self):
