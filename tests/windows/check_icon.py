@@ -8,20 +8,18 @@ ImageMagick.
 
 Usage: check_icon.py ICON.ico SOURCE.png...   (each source is matched by its size)
 """
+import pathlib
 import struct
 import subprocess
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
+
 ICON, SOURCES = sys.argv[1], sys.argv[2:]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
 
 
 def png_alpha(data):
@@ -115,5 +113,4 @@ for index in range(count):
                        "are not)")
     four_bit_32 |= width == 32 and bits == 4
 check(four_bit_32, "the 32x32 image has 16 colours (4 bits)")
-print(f"{len(failures)} failed" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+e2e.finish()

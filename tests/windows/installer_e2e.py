@@ -18,6 +18,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
+
 PACKAGE, REBUILT, OLDER, PROBE, VERSION = sys.argv[1:6]
 DRIVE_C = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -26,13 +30,6 @@ SYSTEM_FOLDERS = {"windows/Installer"}
 PROGRAMS = ["LICENSE.txt", "README.txt", "letra-dni-cli.exe", "letra-dni.exe"]
 DEFAULT_FOLDER = "users/*/AppData/Local/Programs/letra-dni"
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def wine(*arguments, timeout=120):
@@ -244,5 +241,4 @@ check(moved == (0, 0) and names == PROGRAMS and installed_versions() == [VERSION
 check(not unix_path(first_folder).exists(), "the upgrade removes the first folder")
 uninstall_leaves_nothing(REBUILT, before, "a moved install")
 
-print(f"{len(failures)} failed" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+e2e.finish()
