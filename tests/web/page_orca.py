@@ -1,20 +1,20 @@
 #!/usr/bin/python3
 """Runs the Orca screen reader against the built page in a browser's window, and checks that
-it says what it says of the desktop window: each thing once, in the same order.
+it hears each thing once, as it does of the desktop window (tests/e2e/window_orca.py).
 
-The browser runs in a desktop of its own (tests/e2e/orca_session.py) on a private X server;
-keys are real X keys from xdotool.
-Usage: with-private-x.sh page_orca.py chromium|firefox PATH_TO_LETRA_DNI_HTML
+The browser runs in a desktop of its own (tests/e2e/orca_session.py), in a real window on an
+X server of its own; keys are real X keys from xdotool.
+Usage: page_orca.py chromium|firefox PATH_TO_LETRA_DNI_HTML
 Exit status 77 (skipped) when a tool is missing, except in CI, where that is a failure.
 """
 import os
 import sys
 
-# The source tree stays as it is: no compiled copy of the shared module is left in it.
+# The source tree stays as it is: no compiled copy of the shared modules is left in it.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import orca_session  # noqa: E402
-from orca_session import check  # noqa: E402
+from e2e import check  # noqa: E402
 
 # Each browser's program; how Orca names its window, with the page's title and before it
 # has read one (a window that comes up before the page, which Chromium's does when the
@@ -45,9 +45,8 @@ RESULT = "Letra: Z"
 FIELD_BACK = ("entry 12a.", FIELD + " 12a.")
 
 
-def profile(session, browser):
-    folder = session.path("profile")
-    os.makedirs(folder)
+def profile(desktop, browser):
+    folder = desktop.folder("profile")
     if browser == "firefox":
         with open(os.path.join(folder, "user.js"), "w") as prefs:
             prefs.writelines(f'user_pref("{name}", {value});\n'
@@ -55,53 +54,48 @@ def profile(session, browser):
     return folder
 
 
-def main():
+def main(desktop):
     browser, page = sys.argv[1:3]
-    program, window_names, command = BROWSERS[browser]
-    orca_session.require([program])
-    orca_session.isolate()
+    _, window_names, command = BROWSERS[browser]
     title = os.path.splitext(os.path.basename(page))[0]
-    with orca_session.Session() as session:
-        speech = session.speech
-        session.start(command(profile(session, browser), "file://" + os.path.abspath(page)),
-                      "browser.log")
-        heard = speech.wait_for([FIELD + "."], 60)
-        check(heard, "the page's field is heard with its label when it gets the focus")
-        frames = [line for line in heard if "frame" in line]
-        check(len(frames) == 1 and frames[0] in window_names,
-              f"the window is named by nothing but the form's caption: {frames}")
+    speech = desktop.speech
+    desktop.start(command(profile(desktop, browser), "file://" + os.path.abspath(page)),
+                  "browser.log")
+    heard = speech.wait_for([FIELD + "."], 60)
+    check(heard, "the page's field is heard with its label when it gets the focus")
+    frames = [line for line in heard or [] if "frame" in line]
+    check(len(frames) == 1 and frames[0] in window_names,
+          f"the window is named by nothing but the form's caption: {frames}")
 
-        # What is typed, and what Orca then says, line after line.
-        steps = [
-            ([["type", "--delay", "30", "12345678"], ["key", "Return"]], [RESULT],
-             "Enter on 12345678 is answered by 'Letra: Z'"),
-            ([["key", "Return"]], [RESULT], "Enter again is answered again"),
-            ([["key", "shift+Left"]], ["8", "selected"],
-             "the field kept the focus: selecting its last digit reads it"),
-            ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12a"], ["key", "Return"]],
-             [f"{title} '12a' is not a valid integer value."],
-             "Enter on 12a opens a box that is read by its title, the page's name, then its "
-             "message"),
-            ([["key", "Return"]], [FIELD_BACK],
-             "closing the box gives the focus back to the field"),
-            ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12345678"],
-              ["key", "Return"]], [RESULT], "the same letter after the box is answered too"),
-        ]
-        for keys, wanted, what in steps:
-            session.keys(*keys)
-            check(speech.wait_for(wanted), what)
+    # What is typed, and what Orca then says, line after line.
+    steps = [
+        ([["type", "--delay", "30", "12345678"], ["key", "Return"]], [RESULT],
+         "Enter on 12345678 is answered by 'Letra: Z'"),
+        ([["key", "Return"]], [RESULT], "Enter again is answered again"),
+        ([["key", "shift+Left"]], ["8", "selected"],
+         "the field kept the focus: selecting its last digit reads it"),
+        ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12a"], ["key", "Return"]],
+         [f"{title} '12a' is not a valid integer value."],
+         "Enter on 12a opens a box that is read by its title, the page's name, then its "
+         "message"),
+        ([["key", "Return"]], [FIELD_BACK], "closing the box gives the focus back to the field"),
+        ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12345678"],
+          ["key", "Return"]], [RESULT], "the same letter after the box is answered too"),
+    ]
+    for keys, wanted, what in steps:
+        desktop.keys(*keys)
+        check(speech.wait_for(wanted), what)
 
-        # Each thing is said once: no label at load, no letter twice, the box's title and
-        # message once, and none of the box's inner parts.
-        said = speech.lines()
-        for words, times in (("frame", 1), ("Letra:", 3), (title, 1),
-                             ("is not a valid integer value", 1)):
-            lines = [line for line in said if words in line]
-            check(len(lines) == times, f"'{words}' is said {times} times: {lines}")
-        for part in ("Número DNI:", "form", "dialog", "alert"):
-            check(part not in said, f"'{part}' is never said alone")
-    print("1 passed, 0 failed")
+    # Each thing is said once: no label at load, no letter twice, the box's title and
+    # message once, and none of the box's inner parts.
+    said = speech.lines()
+    for words, times in (("frame", 1), ("Letra:", 3), (title, 1),
+                         ("is not a valid integer value", 1)):
+        lines = [line for line in said if words in line]
+        check(len(lines) == times, f"'{words}' is said {times} times: {lines}")
+    for part in ("Número DNI:", "form", "dialog", "alert"):
+        check(part not in said, f"'{part}' is never said alone")
 
 
 if __name__ == "__main__":
-    main()
+    orca_session.run(main, tools=[BROWSERS[sys.argv[1]][0]])
