@@ -8,6 +8,7 @@ Usage: page_orca.py chromium|firefox PATH_TO_LETRA_DNI_HTML
 Exit status 77 (skipped) when a tool is missing, except in CI, where that is a failure.
 """
 import os
+import re
 import sys
 
 # The source tree stays as it is: no compiled copy of the shared modules is left in it.
@@ -66,6 +67,11 @@ def main(desktop):
     frames = [line for line in heard or [] if "frame" in line]
     check(len(frames) == 1 and frames[0] in window_names,
           f"the window is named by nothing but the form's caption: {frames}")
+    # Whether Orca names the window before the program has set its caption is a race; the
+    # page's own title settles it.
+    with open(page, encoding="utf-8") as html:
+        first = re.search(r"<title>(.*?)</title>", html.read(), re.DOTALL)
+    check(first and first.group(1) == "Form1", "the page's title is the caption from the start")
 
     # What is typed, and what Orca then says, line after line.
     steps = [
