@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "bench/ByTurns.h"
 #include "checkletter/ComputeLetter.h"
+#include "cli/PlainLines.h"
 #include "support/process/RunProcess.h"
 
 namespace {
@@ -160,6 +162,103 @@ void BM_CompanionComplete_vs_Check_10M(benchmark::State& state) {
     Race(state, {{LETRA_DNI_CLI_PATH, "--complete"}, Valid10M()},
          {{LETRA_DNI_CLI_PATH, "--check"}, ValidIds10M()});
 }
+// The batches of plain lines, each instruction set in turn ("shipped" is the program as it
+// chooses for itself), against wc -l reading the same file, by turns; the goals are stated
+// in the medians.
+const std::vector<std::string> kSets = {"shipped", "avx512", "avx2", "portable"};
+
+fs::path TenthInvalid10M() {
+    fs::path path = DataDir() / "tenth-invalid-10M";
+    if (fs::exists(path)) return path;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<std::uint32_t> eightDigits(10000000, 99999999);
+    std::string block;
+    std::ofstream out(path, std::ios::binary);
+    for (long i = 0; i < kTenMillion; ++i) {
+        block += std::to_string(eightDigits(random));
+        block += i % 10 == 9 ? "a\n" : "\n";
+        if (block.size() > (1 << 20)) out << block, block.clear();
+    }
+    out << block;
+    return path;
+}
+
+// The companion with its batches held to `set`, and `options`; false when this processor
+// lacks the set.
+bool CompanionWith(const std::string& set, std::vector<std::string> options,
+                   std::vector<std::string>& argv) {
+    using cli::plain::InstructionSet;
+    if (set == "shipped") {
+        argv = {LETRA_DNI_CLI_PATH};
+    } else {
+        const InstructionSet wanted = set == "avx512" ? InstructionSet::Avx512
+                                      : set == "avx2" ? InstructionSet::Avx2
+                                                      : InstructionSet::Portable;
+        const auto available = cli::plain::AvailableInstructionSets();
+        if (std::find(available.begin(), available.end(), wanted) == available.end()) return false;
+        argv = {COMPANION_WITH_SET_PATH, set};
+    }
+    argv.insert(argv.end(), options.begin(), options.end());
+    return true;
+}
+
+void RaceWc(benchmark::State& state, const std::string& set, std::vector<std::string> options,
+            const fs::path& input) {
+    std::vector<std::string> argv;
+    if (!CompanionWith(set, std::move(options), argv))
+        return state.SkipWithError("not on this processor");
+    Race(state, {argv, input}, {{"wc", "-l"}, input});
+}
+
+void BM_CompanionLetters_vs_Wc_10M(benchmark::State& state, const std::string& set) {
+    RaceWc(state, set, {}, Valid10M());
+}
+void BM_CompanionCheck_vs_Wc_10M(benchmark::State& state, const std::string& set) {
+    RaceWc(state, set, {"--check"}, ValidIds10M());
+}
+void BM_CompanionComplete_vs_Wc_10M(benchmark::State& state, const std::string& set) {
+    RaceWc(state, set, {"--complete"}, Valid10M());
+}
+// Every tenth line invalid, against the same set on clean lines.
+void BM_CompanionTenthInvalid_vs_Clean_10M(benchmark::State& state, const std::string& set) {
+    std::vector<std::string> argv;
+    if (!CompanionWith(set, {}, argv)) return state.SkipWithError("not on this processor");
+    Race(state, {argv, TenthInvalid10M()}, {argv, Valid10M()});
+}
+// --check with every tenth DNI's letter wrong, which is data rather than a message.
+fs::path TenthWrongIds10M() {
+    fs::path path = DataDir() / "tenth-wrong-ids-10M";
+    if (fs::exists(path)) return path;
+    std::mt19937 random(19);
+    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
+    std::string block;
+    std::ofstream out(path, std::ios::binary);
+    for (long i = 0; i < kTenMillion; ++i) {
+        const std::int32_t number = eightDigits(random);
+        const char right = checkletter::LetterForNumber(number);
+        block += std::to_string(number);
+        block += i % 10 == 9 ? (right == 'A' ? 'B' : 'A') : right;
+        block += '\n';
+        if (block.size() > (1 << 20)) out << block, block.clear();
+    }
+    out << block;
+    return path;
+}
+void BM_CompanionCheckTenthWrong_vs_Clean_10M(benchmark::State& state, const std::string& set) {
+    std::vector<std::string> argv;
+    if (!CompanionWith(set, {"--check"}, argv)) return state.SkipWithError("not on this processor");
+    Race(state, {argv, TenthWrongIds10M()}, {argv, ValidIds10M()});
+}
+// Between two pipes, as in a shell pipeline, against cat alone between them.
+void BM_CompanionPiped_vs_Cat_10M(benchmark::State& state, const std::string& set) {
+    std::vector<std::string> argv;
+    if (!CompanionWith(set, {}, argv)) return state.SkipWithError("not on this processor");
+    std::string command = "cat |";
+    for (const std::string& word : argv) command += " '" + word + "'";
+    command += " | cat";
+    Race(state, {{"sh", "-c", command}, Valid10M()}, {{"sh", "-c", "cat | cat"}, Valid10M()});
+}
+
 void BM_CompanionCheck_Memory_10M(benchmark::State& state) {
     Measure(state, ValidIds10M(), {"--check"});
 }
@@ -211,3 +310,27 @@ BENCHMARK(BM_CompanionComplete_Memory_10M)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+#define COMPANION_BATCH_BENCHMARK(name)           \
+    BENCHMARK_CAPTURE(name, shipped, "shipped")   \
+        ->UseManualTime()                         \
+        ->Iterations(15)                          \
+        ->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(name, avx512, "avx512")     \
+        ->UseManualTime()                         \
+        ->Iterations(15)                          \
+        ->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(name, avx2, "avx2")         \
+        ->UseManualTime()                         \
+        ->Iterations(15)                          \
+        ->Unit(benchmark::kMillisecond);          \
+    BENCHMARK_CAPTURE(name, portable, "portable") \
+        ->UseManualTime()                         \
+        ->Iterations(15)                          \
+        ->Unit(benchmark::kMillisecond)
+COMPANION_BATCH_BENCHMARK(BM_CompanionLetters_vs_Wc_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionCheck_vs_Wc_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionComplete_vs_Wc_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionTenthInvalid_vs_Clean_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionCheckTenthWrong_vs_Clean_10M);
+COMPANION_BATCH_BENCHMARK(BM_CompanionPiped_vs_Cat_10M);

@@ -7,6 +7,7 @@
 
 #include "checkletter/NationalId.h"
 #include "cli/OutputBuffer.h"
+#include "cli/PlainLines.h"
 #include "cli/SqueezedId.h"
 #include "text/QuotedText.h"
 
@@ -25,6 +26,9 @@ public:
         const checkletter::IdCheck check = checkletter::CheckId(text);
         if (check.Kind() == checkletter::IdKind::None) return AnswerMalformed(check, text);
         WriteIdLine(check);
+    }
+    const char* AnswerPlainLines(const char* begin, const char* end) {
+        return plain::AnswerChecks(begin, end, out_, anyInvalid_);
     }
     void AddPiece(std::string_view piece) { longLine_.Append(piece); }
     void AnswerLong(std::string_view lastPiece, bool holdsZeroByte);

@@ -1,20 +1,22 @@
 #include "cli/CommandLine.h"
 
-#include <getopt.h>
-
 #include <string>
 
 namespace cli {
 namespace {
 
-enum OptionId { kCheck = 1, kComplete, kHelp, kVersion };
+enum class Option { Check, Complete, Help, Version };
 
-const option kOptions[] = {
-    {"check", no_argument, nullptr, kCheck},
-    {"complete", no_argument, nullptr, kComplete},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+struct KnownOption {
+    std::string_view name;
+    Option option;
+};
+
+constexpr KnownOption kOptions[] = {
+    {"check", Option::Check},
+    {"complete", Option::Complete},
+    {"help", Option::Help},
+    {"version", Option::Version},
 };
 
 template <typename... Parts>
@@ -22,24 +24,36 @@ void ReportUsageError(Messages& messages, const Parts&... parts) {
     messages.Report(parts..., "\nTry '", kProgramName, " --help' for more information.");
 }
 
-// getopt_long answers an unknown name and an ambiguous prefix alike; the message tells
-// them apart.
-void ReportUnknownOption(Messages& messages, std::string_view argument) {
+// The option that `argument` ("--" then a name, maybe "=" and a value) names, in full or by
+// a beginning that names only it, as getopt_long reads it; a usage error reports why not.
+const KnownOption* FindOption(std::string_view argument, Messages& messages) {
     const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    const KnownOption* found = nullptr;
     std::string possibilities;
     int matches = 0;
-    for (const option* known = kOptions; known->name; ++known) {
-        if (!std::string_view(known->name).starts_with(name)) continue;
-        possibilities += " '--" + std::string(known->name) + "'";
+    for (const KnownOption& known : kOptions) {
+        if (known.name == name) {
+            found = &known;
+            matches = 1;
+            break;
+        }
+        if (!known.name.starts_with(name)) continue;
+        found = &known;
+        possibilities += " '--" + std::string(known.name) + "'";
         ++matches;
     }
     const Quoted quoted{argument, argument.size()};
-    if (matches > 1) {
+    if (matches == 0) {
+        ReportUsageError(messages, "unknown option '", quoted, "'");
+    } else if (matches > 1) {
         ReportUsageError(messages, "option '", quoted,
                          "' is ambiguous; possibilities:", std::string_view(possibilities));
+    } else if (name.size() + 2 < argument.size()) {
+        ReportUsageError(messages, "option '--", found->name, "' doesn't allow an argument");
     } else {
-        ReportUsageError(messages, "unknown option '", quoted, "'");
+        return found;
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,7 +61,6 @@ void ReportUnknownOption(Messages& messages, std::string_view argument) {
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, Messages& messages) {
     CommandLine line;
     bool optionsEnded = false;
-    opterr = 0;  // its messages would show the argument raw
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (optionsEnded || !argument.starts_with("--")) {
@@ -58,22 +71,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, Messages& mes
             optionsEnded = true;
             continue;
         }
-        // One argument at a time, from a fresh start: getopt_long then neither reorders the
-        // texts nor takes "-5" for a short option.
-        char* alone[] = {argv[0], argv[i], nullptr};
-        optind = 0;
-        optopt = 0;
-        const int id = getopt_long(2, alone, "", kOptions, nullptr);
+        const KnownOption* const known = FindOption(argument, messages);
+        if (!known) return std::nullopt;
         const Quoted quoted{argument, argument.size()};
-        switch (id) {
-            case kHelp:
+        switch (known->option) {
+            case Option::Help:
                 line.action = CommandLine::Action::ShowHelp;
                 return line;
-            case kVersion:
+            case Option::Version:
                 line.action = CommandLine::Action::ShowVersion;
                 return line;
-            case kCheck:
-            case kComplete:
+            case Option::Check:
+            case Option::Complete:
                 if (!line.texts.empty()) {
                     ReportUsageError(messages, "'", quoted, "' must come before the texts");
                     return std::nullopt;
@@ -82,16 +91,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, Messages& mes
                     ReportUsageError(messages, "'", quoted, "' is a second mode");
                     return std::nullopt;
                 }
-                line.mode = id == kCheck ? Mode::Check : Mode::Complete;
+                line.mode = known->option == Option::Check ? Mode::Check : Mode::Complete;
                 break;
-            default:
-                if (optopt != 0) {
-                    const std::string_view name = kOptions[optopt - 1].name;
-                    ReportUsageError(messages, "option '--", name, "' doesn't allow an argument");
-                } else {
-                    ReportUnknownOption(messages, argument);
-                }
-                return std::nullopt;
         }
     }
     return line;

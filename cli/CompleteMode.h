@@ -5,6 +5,7 @@
 
 #include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
+#include "cli/PlainLines.h"
 #include "cli/SqueezedId.h"
 #include "cli/TextHead.h"
 
@@ -21,6 +22,9 @@ public:
 
     // The library finds any zero byte itself: no ID holds one.
     void Answer(std::string_view text, bool holdsZeroByte);
+    const char* AnswerPlainLines(const char* begin, const char* end) {
+        return plain::AnswerCompletions(begin, end, out_, place_);
+    }
     void AddPiece(std::string_view piece);
     void AnswerLong(std::string_view lastPiece, bool holdsZeroByte);
 

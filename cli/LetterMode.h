@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "checkletter/ComputeLetter.h"
+#include "checkletter/TextToInteger.h"
 #include "cli/Messages.h"
 #include "cli/OutputBuffer.h"
-#include "cli/SqueezedNumber.h"
+#include "cli/PlainLines.h"
 #include "cli/TextHead.h"
 
 namespace cli {
@@ -33,6 +34,9 @@ public:
         if (!text.empty()) ReportInvalid(text, text.size());
         out_.Append('\n');
     }
+    const char* AnswerPlainLines(const char* begin, const char* end) {
+        return plain::AnswerLetters(begin, end, out_, place_);
+    }
     void AddPiece(std::string_view piece);
     void AnswerLong(std::string_view lastPiece, bool holdsZeroByte);
 
@@ -46,7 +50,7 @@ private:
     std::string_view placeName_;
     std::size_t place_ = 0;
     bool anyInvalid_ = false;
-    SqueezedNumber longLine_;
+    checkletter::IntegerTextInPieces longLine_;
     TextHead longLineHead_;
 };
 

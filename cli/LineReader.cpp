@@ -5,7 +5,7 @@
 namespace cli {
 
 LineReader::LineReader(int fd, std::function<void()> beforeRead)
-    : input_(fd), beforeRead_(std::move(beforeRead)), buffer_(1 << 16) {}
+    : input_(fd), beforeRead_(std::move(beforeRead)), buffer_(kBlockSize) {}
 
 bool LineReader::Fill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);

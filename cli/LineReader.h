@@ -16,6 +16,8 @@ namespace cli {
 // UTF-8, byte-order marks and UTF-16 included (see Utf8Input).
 //
 // The receiver of the lines provides:
+//   AnswerPlainLines(const char* begin, const char* end)  the whole lines it can answer at
+//                                                        once; returns where they end
 //   Answer(std::string_view text, bool holdsZeroByte)    a whole line
 //   AddPiece(std::string_view piece)                     a piece of a long line
 //   AnswerLong(std::string_view lastPiece, bool holdsZeroByte)  its last piece
@@ -25,6 +27,11 @@ public:
     // `beforeRead` runs before each read, so that answers to lines already read reach an
     // interactive user before the program waits for more.
     LineReader(int fd, std::function<void()> beforeRead);
+
+    // The most one read asks for, and the longest line handed over whole: larger blocks
+    // no longer paid, from a file or a pipe (BM_CompanionLetters_vs_Wc_10M,
+    // BM_CompanionPiped_vs_Cat_10M).
+    static constexpr std::size_t kBlockSize = 1 << 18;
 
     // Hands every line to `receiver`, in order, until the end of the input. Throws
     // std::system_error when reading fails.
@@ -46,7 +53,11 @@ public:
                 inLongLine_ = longLineHoldsZero_ = false;
                 lineStart = newline + 1;
             }
-            while (const void* found = std::memchr(lineStart, '\n', end - lineStart)) {
+            for (;;) {
+                // Runs of plain lines are answered in batches (cli/PlainLines.h).
+                lineStart = receiver.AnswerPlainLines(lineStart, end);
+                const void* found = std::memchr(lineStart, '\n', end - lineStart);
+                if (!found) break;
                 const char* const newline = static_cast<const char*>(found);
                 receiver.Answer(WithoutCr(lineStart, newline), HoldsZero(lineStart, newline));
                 lineStart = newline + 1;

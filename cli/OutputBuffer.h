@@ -42,7 +42,8 @@ public:
 
     void Flush();
 
-    static constexpr std::size_t kSize = 1 << 16;
+    // As large as the line reader's blocks: BM_CompanionLetters_vs_Wc_10M.
+    static constexpr std::size_t kSize = 1 << 18;
 
 private:
     int fd_;

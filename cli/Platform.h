@@ -20,9 +20,9 @@ struct ClosedStreams {
 // closed: reading or writing them is then a failure. Messages have nowhere else to go.
 ClosedStreams OpenClosedStandardStreams();
 
-// True when standard input is the same regular file as standard output and some of it is
-// still to be read, however output was opened: the program could read its own answers
-// back, forever.
+// True when standard input is the same regular file as standard output or standard error
+// and some of it is still to be read, however that stream was opened: the program could
+// read its own answers or messages back, forever.
 bool InputIsOutput();
 
 // Points argv at the command-line arguments in UTF-8. POSIX passes them as they were
@@ -31,6 +31,11 @@ bool InputIsOutput();
 void UseUtf8Arguments(int& argc, char**& argv);
 
 bool IsTerminal(int fd);
+
+// Asks for a larger buffer on standard input and output where they are pipes, so that a
+// read or a write moves a whole block of the companion's, not the system's default. A
+// refusal changes nothing but speed.
+void EnlargePipes();
 
 // True when text shown to the user may hold UTF-8 (on POSIX, when the locale's character set
 // is UTF-8); else it keeps to ASCII.

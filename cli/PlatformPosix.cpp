@@ -35,20 +35,36 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// As cat judges it: whether output is appended, written from the start or from elsewhere,
-// every answer may land where input is still to be read.
+// As cat judges it: whether a stream is appended to, written from the start or from
+// elsewhere, every answer or message may land where input is still to be read.
 bool InputIsOutput() {
-    struct stat input, output;
-    if (::fstat(kStandardInput, &input) != 0 || ::fstat(kStandardOutput, &output) != 0 ||
-        !S_ISREG(input.st_mode) || input.st_dev != output.st_dev || input.st_ino != output.st_ino)
-        return false;
+    struct stat input;
+    if (::fstat(kStandardInput, &input) != 0 || !S_ISREG(input.st_mode)) return false;
     const off_t readAt = ::lseek(kStandardInput, 0, SEEK_CUR);
-    return readAt >= 0 && readAt < input.st_size;
+    if (readAt < 0 || readAt >= input.st_size) return false;
+    for (const int fd : {kStandardOutput, kStandardError}) {
+        struct stat output;
+        if (::fstat(fd, &output) == 0 && input.st_dev == output.st_dev &&
+            input.st_ino == output.st_ino)
+            return true;
+    }
+    return false;
 }
 
 void UseUtf8Arguments(int& /*argc*/, char**& /*argv*/) {}
 
 bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+
+// 1 MiB, the most an unprivileged process may ask for by default: BM_CompanionPiped_vs_Cat_10M.
+void EnlargePipes() {
+#ifdef F_SETPIPE_SZ
+    for (const int fd : {kStandardInput, kStandardOutput}) {
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode))
+            ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+    }
+#endif
+}
 
 bool CharsetIsUtf8() {
     if (!std::setlocale(LC_CTYPE, "")) return false;

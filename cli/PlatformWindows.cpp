@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "cli/Platform.h"
+#include "text/Utf16.h"
 
 // The standard streams are read and written through their handles, never through the C
 // library's text mode: bytes go through unchanged, so output lines end in "\n" and a
@@ -31,6 +33,7 @@ std::error_code ErrorOf(DWORD failure) {
     switch (failure) {
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:  // Wine's, for a Unix pipe
             return {EPIPE, std::generic_category()};
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
@@ -44,13 +47,22 @@ std::error_code ErrorOf(DWORD failure) {
     }
 }
 
+bool IsFolder(HANDLE handle) {
+    FILE_STANDARD_INFO file;
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &file, sizeof file) &&
+           file.Directory;
+}
+
+// A reader that went away ends the run at once and quietly, as SIGPIPE ends it on POSIX,
+// with the status that a POSIX shell gives a program that SIGPIPE ended.
+std::error_code EndingQuietlyOnBrokenPipe(std::error_code error) {
+    constexpr int kEndedBySigpipe = 128 + 13;
+    if (error == std::errc::broken_pipe) ::_exit(kEndedBySigpipe);
+    return error;
+}
+
 std::string Utf8Of(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();  // the terminating zero
-    return narrow;
+    return text::Utf8FromUtf16(std::u16string(text, text + std::wcslen(text)));
 }
 
 // Bytes written to a console are read in its code page, which is rarely UTF-8; its own
@@ -59,19 +71,18 @@ std::string Utf8Of(const wchar_t* text) {
 // character's first byte.
 std::error_code WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
     constexpr std::size_t kPiece = 4096;
-    wchar_t wide[kPiece];
+    char16_t wide[kPiece];
     while (size > 0) {
         std::size_t piece = size < kPiece ? size : kPiece;
         while (piece < size && piece > 1 &&
                (static_cast<unsigned char>(bytes[piece]) & 0xC0) == 0x80)
             --piece;
-        const int count = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(piece), wide,
-                                              static_cast<int>(kPiece));
-        if (count <= 0) return ErrorOf(GetLastError());
-        for (DWORD done = 0; done < static_cast<DWORD>(count);) {
+        const auto count = static_cast<DWORD>(text::WriteUtf16({bytes, piece}, wide) - wide);
+        for (DWORD done = 0; done < count;) {
             DWORD written = 0;
-            if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(count) - done, &written,
-                               nullptr))
+            // wchar_t is Windows' UTF-16 unit, char16_t's twin.
+            if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(wide) + done, count - done,
+                               &written, nullptr))
                 return ErrorOf(GetLastError());
             done += written;
         }
@@ -111,27 +122,31 @@ ClosedStreams OpenClosedStandardStreams() {
     return {closed[kStandardInput], closed[kStandardOutput]};
 }
 
-// As cat judges it: whether output is appended (cmd's ">>", a handle with only
-// FILE_APPEND_DATA) or written from anywhere else, every answer may land where input is
-// still to be read. The file's identity and size come from queries that need no access right
-// to the file: GetFileInformationByHandle needs more, and fails on the handles that Wine
-// makes of inherited Unix descriptors.
+// As cat judges it: whether a stream is appended to (cmd's ">>", a handle with only
+// FILE_APPEND_DATA) or written from anywhere else, every answer or message may land where
+// input is still to be read. The file's identity and size come from queries that need no
+// access right to the file: GetFileInformationByHandle needs more, and fails on the handles
+// that Wine makes of inherited Unix descriptors.
 bool InputIsOutput() {
-    const HANDLE input = HandleOf(kStandardInput), output = HandleOf(kStandardOutput);
-    FILE_ID_INFO in, out;
+    const HANDLE input = HandleOf(kStandardInput);
+    FILE_ID_INFO in;
     FILE_STANDARD_INFO file;
-    if (!IsOpen(kStandardInput) || !IsOpen(kStandardOutput) ||
-        GetFileType(input) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
-        !GetFileInformationByHandleEx(output, FileIdInfo, &out, sizeof out) ||
-        in.VolumeSerialNumber != out.VolumeSerialNumber ||
-        std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) != 0 ||
-        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
-        file.Directory)
-        return false;
     LARGE_INTEGER readAt;
-    return SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) &&
-           readAt.QuadPart < file.EndOfFile.QuadPart;
+    if (!IsOpen(kStandardInput) || GetFileType(input) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(input, FileIdInfo, &in, sizeof in) ||
+        !GetFileInformationByHandleEx(input, FileStandardInfo, &file, sizeof file) ||
+        file.Directory || !SetFilePointerEx(input, LARGE_INTEGER{}, &readAt, FILE_CURRENT) ||
+        readAt.QuadPart >= file.EndOfFile.QuadPart)
+        return false;
+    for (const int fd : {kStandardOutput, kStandardError}) {
+        FILE_ID_INFO out;
+        if (IsOpen(fd) &&
+            GetFileInformationByHandleEx(HandleOf(fd), FileIdInfo, &out, sizeof out) &&
+            in.VolumeSerialNumber == out.VolumeSerialNumber &&
+            std::memcmp(&in.FileId, &out.FileId, sizeof in.FileId) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A console, not merely a character device: NUL is one too.
@@ -145,6 +160,9 @@ bool IsTerminal(int fd) {
 // UTF-8, the encoding the program reads and Windows' own tools write by default.
 bool CharsetIsUtf8() { return true; }
 
+// Windows sizes a pipe's buffer once, when it is made.
+void EnlargePipes() {}
+
 ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
     DWORD count = 0;
     const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
@@ -152,6 +170,8 @@ ReadResult ReadSome(int fd, char* buffer, std::size_t size) {
     const DWORD failure = GetLastError();
     // The writing end of a pipe was closed: the end of the input.
     if (failure == ERROR_BROKEN_PIPE) return {0, {}};
+    // Windows refuses the read as a request the device does not support.
+    if (IsFolder(HandleOf(fd))) return {0, {EISDIR, std::generic_category()}};
     return {0, ErrorOf(failure)};
 }
 
@@ -161,7 +181,7 @@ std::error_code WriteAll(int fd, const char* bytes, std::size_t size) {
         DWORD written = 0;
         const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
         if (!WriteFile(HandleOf(fd), bytes, chunk, &written, nullptr))
-            return ErrorOf(GetLastError());
+            return EndingQuietlyOnBrokenPipe(ErrorOf(GetLastError()));
         bytes += written;
         size -= written;
     }

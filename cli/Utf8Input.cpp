@@ -77,27 +77,33 @@ std::size_t Utf8Input::ReadStart(char* out, std::size_t room) {
     std::size_t count = 0;
     bool ended = false;
     do {
-        const std::size_t got = ReadBytes(out + count, room - count);
+        const std::size_t got = ReadRaw(out + count, room - count);
         ended = got == 0;
         count += got;
     } while (!ended && count < room && MayGrowIntoAMark({out, count}));
-    encoding_ = Encoding::Utf8;
     const std::string_view start(out, count);
+    const bool bigEndian = start.starts_with(kUtf16BigEndianMark);
+    if (bigEndian || start.starts_with(kUtf16LittleEndianMark)) {
+        encoding_ = Encoding::Utf16;
+        decoder_.emplace(bigEndian);
+        raw_.assign(start.begin() + 2, start.end());
+        raw_.resize(std::max(raw_.size(), kRawSize));
+        rawEnd_ = count - 2;
+        rawEnded_ = ended;
+        decoded_.resize(Utf16Decoder::MaxOutput(raw_.size()));
+        return ReadUtf16(out, room);
+    }
+    encoding_ = Encoding::Utf8;
     if (start.starts_with(kUtf8Mark)) {
         count -= kUtf8Mark.size();
         std::memmove(out, out + kUtf8Mark.size(), count);
-        return count > 0 || ended ? count : Read(out, room);
     }
-    const bool bigEndian = start.starts_with(kUtf16BigEndianMark);
-    if (!bigEndian && !start.starts_with(kUtf16LittleEndianMark)) return count;
-    encoding_ = Encoding::Utf16;
-    decoder_.emplace(bigEndian);
-    raw_.assign(start.begin() + 2, start.end());
-    raw_.resize(std::max(raw_.size(), kRawSize));
-    rawEnd_ = count - 2;
-    rawEnded_ = ended;
-    decoded_.resize(Utf16Decoder::MaxOutput(raw_.size()));
-    return ReadUtf16(out, room);
+    // As ReadBytes keeps back a Ctrl+Z that ends a read.
+    if (finalCtrlZEndsInput_ && count > 0 && out[count - 1] == kCtrlZ) {
+        --count;
+        if (!ended) heldByte_ = kCtrlZ;
+    }
+    return count > 0 || ended ? count : ReadBytes(out, room);
 }
 
 std::size_t Utf8Input::ReadUtf16(char* out, std::size_t room) {
@@ -109,12 +115,15 @@ std::size_t Utf8Input::ReadUtf16(char* out, std::size_t room) {
                 decoded_.data());
             rawBegin_ = rawEnd_;
         } else if (rawEnded_) {
+            // The Ctrl+Z that ends a text file is a byte after whole code units; a code unit
+            // 0x001A is a character of the text.
+            if (finalCtrlZEndsInput_) decoder_->DropOddByte(kCtrlZ);
             decodedEnd_ =
                 static_cast<std::size_t>(decoder_->Finish(decoded_.data()) - decoded_.data());
             if (decodedEnd_ == 0) return 0;
         } else {
             rawBegin_ = 0;
-            rawEnd_ = ReadBytes(raw_.data(), raw_.size());
+            rawEnd_ = ReadRaw(raw_.data(), raw_.size());
             rawEnded_ = rawEnd_ == 0;
         }
     }

@@ -14,7 +14,8 @@ namespace cli {
 // arrives, in memory of a fixed size. Any other input passes through unchanged.
 //
 // With `finalCtrlZEndsInput`, a Ctrl+Z that is the input's last byte is not read: a read
-// that ends in one keeps it back until the next tells whether more follows.
+// that ends in one keeps it back until the next tells whether more follows. In UTF-16 it is
+// a last byte after whole code units; the code unit 0x001A is text.
 class Utf8Input {
 public:
     explicit Utf8Input(int fd, bool finalCtrlZEndsInput = platform::kFinalCtrlZEndsInput)

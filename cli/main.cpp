@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     // enough, even the exception finds none, and the runtime aborts.
     std::set_new_handler([] { std::_Exit(Fail(messages, errors, "memory exhausted")); });
     cli::platform::UseUtf8Arguments(argc, argv);
+    cli::platform::EnlargePipes();
     try {
         const int status = Run(argc, argv, closed, out, errors, messages, display);
         out.Flush();

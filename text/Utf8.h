@@ -19,4 +19,8 @@ struct Utf8Character {
 // the bytes after it are read afresh, so that one bad byte never swallows good ones.
 Utf8Character DecodeUtf8(std::string_view bytes);
 
+// Writes a code point (U+10FFFF at most, no surrogate) in UTF-8 at `out`, which has room
+// for 4 bytes; returns the end of what it wrote.
+char* EncodeUtf8(char32_t code, char* out);
+
 }  // namespace text

@@ -1,5 +1,6 @@
 #include "checkletter/TextToInteger.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -143,6 +144,62 @@ std::int32_t TextToInteger(std::string_view text) {
     if (!TryTextToInteger(text, value))
         throw EConvertError(kInvalidIntegerBefore, text, kInvalidIntegerAfter);
     return value;
+}
+
+void IntegerTextInPieces::Append(std::string_view piece) {
+    while (!piece.empty()) {
+        switch (phase_) {
+            case Phase::Spaces: {
+                const char* const after = SkipSpaces(piece.data(), piece.data() + piece.size());
+                if (after != piece.data() && size_ == 0) Keep(' ');
+                piece.remove_prefix(static_cast<std::size_t>(after - piece.data()));
+                if (!piece.empty()) {
+                    phase_ = Phase::SignOrBase;
+                    signOrBaseAt_ = size_;
+                }
+                break;
+            }
+            case Phase::SignOrBase:
+                // Its two first bytes, which may arrive in two pieces, tell it.
+                Keep(piece.front());
+                piece.remove_prefix(1);
+                if (size_ - signOrBaseAt_ == 2) EndSignOrBase();
+                break;
+            case Phase::Zeros: {
+                const std::size_t zeros = std::min(piece.find_first_not_of('0'), piece.size());
+                const std::size_t more = std::min(zeros, 2 - zerosKept_);
+                for (std::size_t i = 0; i < more; ++i) Keep('0');
+                zerosKept_ += more;
+                piece.remove_prefix(zeros);
+                if (!piece.empty()) phase_ = Phase::Rest;
+                break;
+            }
+            case Phase::Rest: {
+                const std::size_t kept = std::min(piece.size(), 16 - restKept_);
+                for (std::size_t i = 0; i < kept; ++i) Keep(piece[i]);
+                restKept_ += kept;
+                return;
+            }
+        }
+    }
+}
+
+// The grammar's own rule reads the two kept bytes; what it leaves of them is the start of
+// the digits.
+void IntegerTextInPieces::EndSignOrBase() {
+    const char* after = text_ + signOrBaseAt_;
+    TakeSignOrBase(after, text_ + size_);
+    char digits[2];
+    const auto digitCount = static_cast<std::size_t>(text_ + size_ - after);
+    std::copy(after, static_cast<const char*>(text_ + size_), digits);
+    size_ -= digitCount;
+    phase_ = Phase::Zeros;
+    Append({digits, digitCount});
+}
+
+void IntegerTextInPieces::Clear() {
+    phase_ = Phase::Spaces;
+    signOrBaseAt_ = zerosKept_ = restKept_ = size_ = 0;
 }
 
 std::string InvalidIntegerMessage(std::string_view text) {

@@ -2,35 +2,18 @@
 
 #include <windows.h>
 
-#include <climits>
-#include <stdexcept>
+#include "text/Utf16.h"
 
 namespace forms {
-namespace {
 
-int CheckedLength(std::size_t size) {
-    if (size > INT_MAX) throw std::length_error("text too long");
-    return static_cast<int>(size);
-}
-
-}  // namespace
-
+// wchar_t is UTF-16 on Windows.
 std::wstring ToUtf16(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = CheckedLength(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), CheckedLength(wide.size()));
-    return wide;
+    const std::u16string wide = text::Utf16FromUtf8(text);
+    return {wide.begin(), wide.end()};
 }
 
 std::string ToUtf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = CheckedLength(text.size());
-    std::string narrow(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), CheckedLength(narrow.size()),
-                        nullptr, nullptr);
-    return narrow;
+    return text::Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 std::string TextOf(HWND window) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/LineReader.h"
+#include "cli/OutputBuffer.h"
 #include "support/process/RunProcess.h"
 #include "support/process/ScratchFolder.h"
 
@@ -15,6 +17,12 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+
+// The companion's read size, and a line length beyond it.
+constexpr std::size_t kRead = cli::LineReader::kBlockSize;
+constexpr std::size_t kLongerThanARead = kRead + 4'464;
+// The number of bytes past a message's first 64 of a text of `size` bytes.
+std::string BytesPastTheHead(std::size_t size) { return std::to_string(size - 64); }
 
 struct Outcome {
     std::string out;
@@ -422,25 +430,27 @@ TEST_F(Companion, UnpairedSurrogateInUtf16IsAnInvalidLine) {
 
 // Lines longer than the read buffer, in both modes; only their compact forms are short.
 TEST_F(Companion, ChecksAndCompletesLinesLongerThanTheReadBuffer) {
-    const std::string spaces(70'000, ' '), ones(70'000, '1');
-    const Outcome checked = Run({"--check"}, spaces + "12345678z\n" + "ES" + ones + "\t\n" +
-                                                 std::string(70'000, 'a') + "\nx1234567l\n");
+    const std::string spaces(kLongerThanARead, ' '), ones(kLongerThanARead, '1');
+    const Outcome checked =
+        Run({"--check"}, spaces + "12345678z\n" + "ES" + ones + "\t\n" +
+                             std::string(kLongerThanARead, 'a') + "\nx1234567l\n");
     EXPECT_EQ(checked.out,
               "valid\tDNI\t12345678Z\tZ\n"
               "bad-format\t-\t" +
-                  std::string(64, '1') +
-                  "...(+69937 bytes)\t-\n"
+                  std::string(64, '1') + "...(+" + BytesPastTheHead(kLongerThanARead + 1) +
+                  " bytes)\t-\n"
                   "bad-length\t-\t" +
-                  std::string(64, 'A') +
-                  "...(+69936 bytes)\t-\n"
+                  std::string(64, 'A') + "...(+" + BytesPastTheHead(kLongerThanARead) +
+                  " bytes)\t-\n"
                   "valid\tNIE\tX1234567L\tL\n");
     EXPECT_EQ(checked.status, 1);
 
-    const Outcome completed = Run({"--complete"}, std::string(70'000, '-') + "x1234567\n" + ones +
-                                                      "\n" + spaces + "b5837843\n5\n");
+    const Outcome completed =
+        Run({"--complete"}, std::string(kLongerThanARead, '-') + "x1234567\n" + ones + "\n" +
+                                spaces + "b5837843\n5\n");
     EXPECT_EQ(completed.out, "X1234567L\n\nB58378431\n00000005M\n");
-    EXPECT_EQ(completed.err,
-              kMsg + "line 2: '" + std::string(64, '1') + "...(+69936 bytes)" + kCannotComplete);
+    EXPECT_EQ(completed.err, kMsg + "line 2: '" + std::string(64, '1') + "...(+" +
+                                 BytesPastTheHead(kLongerThanARead) + " bytes)" + kCannotComplete);
     EXPECT_EQ(completed.status, 1);
 }
 
@@ -474,7 +484,7 @@ TEST_F(Companion, HelpAndVersionEndTheArguments) {
 TEST_F(Companion, BinaryInputKeepsLinesAlignedAndTheTerminalSafe) {
     std::mt19937 random(42);
     std::string input;
-    for (int i = 0; i < 1 << 16; ++i) input += static_cast<char>(random() & 0xFF);
+    for (std::size_t i = 0; i < kRead; ++i) input += static_cast<char>(random() & 0xFF);
     const Outcome outcome = Run({}, input);
 
     EXPECT_EQ(outcome.status, 1);
@@ -512,7 +522,7 @@ TEST_F(Companion, NamesTheRightLineInEveryMessage) {
 
 // Lines longer than the read buffer arrive in pieces and are judged whole.
 TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
-    const std::size_t kLong = 70'000;
+    const std::size_t kLong = kLongerThanARead;
     const auto repeat = [](char c, std::size_t count) { return std::string(count, c); };
     const std::string input =
         repeat(' ', kLong) + "5\n" +                 // M
@@ -521,24 +531,26 @@ TEST_F(Companion, JudgesLinesLongerThanTheReadBuffer) {
         "0x" + repeat('0', kLong) + "1F\n" +         // P
         "0" + repeat('0', kLong) + "x1F\n" +         // not hexadecimal
         "5\0"s + repeat(' ', 2 * kLong) + "\n" +     // a zero byte two pieces back
-        repeat(' ', 65534) + "5\r\n" +  // the "\r" ends the first 64 KiB of the line: M
-        repeat(' ', 65535) + "\r5\n" +  // a "\r" inside the line, at the same place
-        "7";                            // F
+        repeat(' ', kRead - 2) + "5\r\n" +           // the "\r" ends the first read of the line: M
+        repeat(' ', kRead - 1) + "\r5\n" +           // a "\r" inside the line, at the same place
+        "7";                                         // F
     const Outcome outcome = Run({}, input);
     EXPECT_EQ(outcome.out, "M\nM\nT\nP\n\n\nM\n\nF\n");
-    EXPECT_EQ(outcome.err, kMsg + "line 5: '" + repeat('0', 64) + "...(+69940 bytes)" +
-                               kNotInteger + kMsg + "line 6: '5\\x00" + repeat(' ', 62) +
-                               "...(+139938 bytes)" + kNotInteger + kMsg + "line 8: '" +
-                               repeat(' ', 64) + "...(+65473 bytes)" + kNotInteger);
+    EXPECT_EQ(outcome.err, kMsg + "line 5: '" + repeat('0', 64) + "...(+" +
+                               BytesPastTheHead(kLong + 4) + " bytes)" + kNotInteger + kMsg +
+                               "line 6: '5\\x00" + repeat(' ', 62) + "...(+" +
+                               BytesPastTheHead(2 * kLong + 2) + " bytes)" + kNotInteger + kMsg +
+                               "line 8: '" + repeat(' ', 64) + "...(+" +
+                               BytesPastTheHead(kRead + 1) + " bytes)" + kNotInteger);
     EXPECT_EQ(outcome.status, 1);
 }
 
-// The second line's zero byte is the last byte of the first 64 KiB read, and the line ends
+// The second line's zero byte is the last byte of the first read, and the line ends
 // in the second read, which holds no zero byte.
 TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
-    const std::string first = std::string(65529, ' ') + "1\n";
+    const std::string first = std::string(kRead - 7, ' ') + "1\n";
     const std::string second = "1234\0"s + "6\n";
-    ASSERT_EQ(first.size() + 5, 65536u);
+    ASSERT_EQ(first.size() + 5, kRead);
     const Outcome outcome = Run({}, first + second);
     EXPECT_EQ(outcome.out, "R\n\n");
     EXPECT_EQ(outcome.err, kMsg + "line 2: '1234\\x006" + kNotInteger);
@@ -548,8 +560,8 @@ TEST_F(Companion, ZeroByteAcrossAReadBoundaryMakesTheLineInvalid) {
 // An empty CRLF line whose "\r" is the last byte of a full read, after a line that read
 // ended: in every mode it is the empty line it is when no read cuts it.
 TEST_F(Companion, EmptyCrlfLineCutAfterItsCrIsStillEmpty) {
-    const std::string first = std::string(65532, ' ') + "12\n";
-    ASSERT_EQ(first.size() + 1, 65536u);
+    const std::string first = std::string(kRead - 4, ' ') + "12\n";
+    ASSERT_EQ(first.size() + 1, kRead);
     for (const std::vector<std::string>& mode :
          {std::vector<std::string>{}, {"--check"}, {"--complete"}}) {
         const Outcome cut = Run(mode, first + "\r\n5\n");
@@ -660,10 +672,10 @@ INSTANTIATE_TEST_SUITE_P(ClosedStreams, CompanionInShell,
                          }),
                          [](const auto& info) { return info.param.name; });
 
-// Standard input and output on one file: refused, as cat refuses, whenever some input is
-// still to be read, however the output was opened; "cat f" shows what the file holds after
-// the run. A program that read its own answers back would meet the file size limit rather
-// than fill the disk.
+// Standard input and output, or input and errors, on one file: refused, as cat refuses,
+// whenever some input is still to be read, however the stream written was opened; "cat f"
+// shows what the file holds after the run. A program that read its own answers or messages
+// back would meet the file size limit rather than fill the disk.
 const std::string kInAFolderOfItsOwn = "cd \"$1\"; ulimit -f 1000; ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -694,6 +706,22 @@ INSTANTIATE_TEST_SUITE_P(
         {"AppendedUnderAnotherName",
          kInAFolderOfItsOwn + "printf '1\\n' >f; ln f g; \"$0\" <f >>g; s=$?; cat f; exit $s",
          "1\n", kMsg + "input file is output file\n", 2},
+        // Standard error is written to as well: each message read back would be another
+        // invalid line.
+        {"ErrorsAppended",
+         kInAFolderOfItsOwn + "printf '12a\\n' >f; \"$0\" <f 2>>f; s=$?; cat f; exit $s",
+         "12a\n" + kMsg + "input file is output file\n", "", 2},
+        {"ErrorsWrittenFromTheStart",
+         kInAFolderOfItsOwn + "printf '12a\\n' >f; \"$0\" <f 2<>f; s=$?; cat f; exit $s",
+         kMsg + "input file is output file\n", "", 2},
+        {"CheckedErrorsAppended",
+         kInAFolderOfItsOwn +
+             "printf '12345678z\\n' >f; \"$0\" --check <f 2>>f; s=$?; cat f; exit $s",
+         "12345678z\n" + kMsg + "input file is output file\n", "", 2},
+        {"CompletedErrorsWrittenFromTheStart",
+         kInAFolderOfItsOwn +
+             "printf 'X12a\\n' >f; \"$0\" --complete <f 2<>f; s=$?; cat f; exit $s",
+         kMsg + "input file is output file\n", "", 2},
         {"InputNotRead",
          kInAFolderOfItsOwn + "printf '1\\n' >f; \"$0\" 5 <f >>f; s=$?; cat f; exit $s", "1\nM\n",
          "", 0},
@@ -812,9 +840,9 @@ TEST_F(Companion, ShortOfMemoryEveryModeSaysSoAndFails) {
 // More lines than the output buffer holds, from arguments rather than read lines; a Windows
 // command line holds too few.
 TEST_F(Companion, AnswersMoreArgumentsThanTheOutputBufferHolds) {
-    const std::vector<std::string> numbers(40'000, "12345678");
+    const std::vector<std::string> numbers(cli::OutputBuffer::kSize / 2 + 10'000, "5");
     std::string expected;
-    for (std::size_t i = 0; i < numbers.size(); ++i) expected += "Z\n";
+    for (std::size_t i = 0; i < numbers.size(); ++i) expected += "M\n";
     const Outcome outcome = Run(numbers);
     EXPECT_EQ(outcome.out, expected);
     EXPECT_EQ(outcome.status, 0);

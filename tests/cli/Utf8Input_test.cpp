@@ -182,6 +182,28 @@ TEST(Utf8InputWithAFinalCtrlZ, EndsTextAfterAnyMark) {
     }
 }
 
+// In UTF-16 the Ctrl+Z that ends a file is a byte after whole code units: a code unit
+// whose last byte is 0x1A, or the unit 0x001A itself, is text.
+TEST(Utf8InputWithAFinalCtrlZ, KeepsUtf16UnitsThatEndInTheByte) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {kBigEndianMark + "\0"
+                          "1\0\x1A"s,
+         "1\x1A"},
+        {kLittleEndianMark + "1\0\x1A\0"s, "1\x1A"},
+        {kLittleEndianMark + "1\x1A"s, "\xE1\xA8\xB1"},  // U+1A31
+        {kBigEndianMark + "\0\x1A\x1A"s, "\x1A"},
+        {kBigEndianMark + "\x1A\x1A"s, "\xE1\xA8\x9A"},  // U+1A1A
+    };
+    for (const auto& [bytes, text] : cases) {
+        for (const std::size_t room : {std::size_t{1}, std::size_t{1} << 16}) {
+            const auto file = FileHolding(bytes);
+            cli::Utf8Input input(fileno(file.get()), true);
+            EXPECT_EQ(ReadToEnd(input, room), text)
+                << testing::PrintToString(bytes) << " in reads of " << room;
+        }
+    }
+}
+
 class Utf8InputFromAPipe : public testing::Test {
 protected:
     void SetUp() override {

@@ -36,27 +36,39 @@ TEST_P(DecodeUtf8Reads, OneCharacterOrOneBadByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WellFormed, DecodeUtf8Reads,
-                         testing::ValuesIn(std::vector<Decoding>{
-                             {std::string(1, '\0'), 0, true},
-                             {"\x7F", 0x7F, true},
-                             {"\xC2\x80", 0x80, true},  // the shortest two-byte form
-                             {"\xC3\xBA", 0xFA, true},
-                             {"\xDF\xBF", 0x7FF, true},
-                             {"\xE0\xA0\x80", 0x800, true},  // the shortest three-byte form
-                             {"\xE2\x82\xAC", 0x20AC, true},
-                             {"\xED\x9F\xBF", 0xD7FF, true},  // just below the surrogates
-                             {"\xEE\x80\x80", 0xE000, true},  // just above them
-                             {"\xEF\xBF\xBF", 0xFFFF, true},
-                             {"\xF0\x90\x80\x80", 0x10000, true},  // the shortest four-byte form
-                             {"\xF0\x9F\x98\x80", 0x1F600, true},
-                             {"\xF4\x8F\xBF\xBF", 0x10FFFF, true},
-                             // Only E0, ED, F0 and F4 narrow their second byte's range.
-                             {"\xE1\x80\x80", 0x1000, true},
-                             {"\xEC\xBF\xBF", 0xCFFF, true},
-                             {"\xF1\x80\x80\x80", 0x40000, true},
-                             {"\xF3\xBF\xBF\xBD", 0xFFFFD, true},
-                         }));
+// Every form's boundaries, both ways.
+const std::vector<Decoding> kWellFormed = {
+    {std::string(1, '\0'), 0, true},
+    {"\x7F", 0x7F, true},
+    {"\xC2\x80", 0x80, true},  // the shortest two-byte form
+    {"\xC3\xBA", 0xFA, true},
+    {"\xDF\xBF", 0x7FF, true},
+    {"\xE0\xA0\x80", 0x800, true},  // the shortest three-byte form
+    {"\xE2\x82\xAC", 0x20AC, true},
+    {"\xED\x9F\xBF", 0xD7FF, true},  // just below the surrogates
+    {"\xEE\x80\x80", 0xE000, true},  // just above them
+    {"\xEF\xBF\xBF", 0xFFFF, true},
+    {"\xF0\x90\x80\x80", 0x10000, true},  // the shortest four-byte form
+    {"\xF0\x9F\x98\x80", 0x1F600, true},
+    {"\xF4\x8F\xBF\xBF", 0x10FFFF, true},
+    // Only E0, ED, F0 and F4 narrow their second byte's range.
+    {"\xE1\x80\x80", 0x1000, true},
+    {"\xEC\xBF\xBF", 0xCFFF, true},
+    {"\xF1\x80\x80\x80", 0x40000, true},
+    {"\xF3\xBF\xBF\xBD", 0xFFFFD, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, DecodeUtf8Reads, testing::ValuesIn(kWellFormed));
+
+class EncodeUtf8Writes : public testing::TestWithParam<Decoding> {};
+
+TEST_P(EncodeUtf8Writes, TheBytesThatDecodeToTheCharacter) {
+    char bytes[4];
+    const char* const end = EncodeUtf8(GetParam().code, bytes);
+    EXPECT_EQ(std::string_view(bytes, static_cast<std::size_t>(end - bytes)), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(WellFormed, EncodeUtf8Writes, testing::ValuesIn(kWellFormed));
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DecodeUtf8Reads,
                          testing::ValuesIn(std::vector<Decoding>{

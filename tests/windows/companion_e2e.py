@@ -67,6 +67,10 @@ CASES = [
      "ñ12345678\n".encode() + b"\xff12345678Z\n" + "\u202eX1234567L\n".encode()),
     ("a long Spanish line, shortened between characters", [], "Ñ".encode() * 60 + b"\n"),
     ("a Ctrl+Z before the last line", [], b"1\r\n\x1a\r\n2\r\n"),
+    # In UTF-16 the unit 0x001A is a character, whatever its bytes.
+    ("a UTF-16BE file whose last unit is 0x001A", [], "\ufeff5\r\n\x1a".encode("utf-16-be")),
+    ("a UTF-16LE file whose last unit ends in the byte 0x1A", ["--check"],
+     "\ufeff12345678Z\r\n\u1a31".encode("utf-16-le")),
     ("a Ctrl+Z inside the last line", [], b"1\r\n2\x1a3"),
 ]
 
@@ -156,6 +160,58 @@ for what, arguments in (("Spanish letters and escapes", ["ÑANDÚ", "12345678", 
     compare(f"{what}, on a console", run_on_terminal([LINUX_CLI], arguments),
             run_on_terminal(["wine", WINDOWS_CLI], arguments), ("exit status", "text shown"))
 
+
+
+def console_cut(boundary_byte):
+    """Arguments to --check whose answers, more than one piece of a console write, hold a
+    character beyond ASCII that `boundary_byte` tells about the byte that starts the second
+    piece: a lead byte after a continuation byte, or a continuation byte."""
+    piece = 4096
+    for padding in range(1, 16):
+        arguments = ["--check", "A" * padding] + ["ÑÑÑÑ"] * 180
+        shown = run([LINUX_CLI], arguments, None)[1]
+        if boundary_byte(shown[piece - 1], shown[piece]):
+            return arguments
+    raise AssertionError("no padding puts the cut where asked")
+
+
+def is_continuation(byte):
+    return byte & 0xC0 == 0x80
+
+
+for what, arguments in (
+        ("a console write cut before a lead byte",
+         console_cut(lambda before, at: is_continuation(before) and at >= 0xC0)),
+        ("a console write cut inside a character",
+         console_cut(lambda before, at: is_continuation(at)))):
+    compare(what, run_on_terminal([LINUX_CLI], arguments),
+            run_on_terminal(["wine", WINDOWS_CLI], arguments), ("exit status", "text shown"))
+
+
+def run_until_reader_goes(command, arguments, data):
+    """Exit status as a POSIX shell reports it, the first line read and standard error, when
+    the reader of standard output goes after one line, as `| head -1` does."""
+    with tempfile.TemporaryFile() as source, tempfile.TemporaryFile() as errors:
+        source.write(data)
+        source.seek(0)
+        process = subprocess.Popen(command + arguments, stdin=source, stdout=subprocess.PIPE,
+                                   stderr=errors, env=ENVIRONMENT)
+        first = process.stdout.readline()
+        process.stdout.close()
+        status = process.wait(timeout=60)
+        errors.seek(0)
+        return 128 - status if status < 0 else status, first, errors.read()
+
+
+# More answers than a pipe holds, so that the program is still writing when the reader goes.
+for what, arguments, data in (("a reader that goes away", [], b"12345678\n" * 200000),
+                              ("a reader that goes away, --check", ["--check"],
+                               b"12345678z\n" * 200000)):
+    compare(what, run_until_reader_goes([LINUX_CLI], arguments, data),
+            run_until_reader_goes(["wine", WINDOWS_CLI], arguments, data),
+            ("exit status", "the first line", "standard error"))
+
+
 for what, arguments, data in ENDING_IN_CTRL_Z:
     compare(what, run([LINUX_CLI], arguments, data[:-1]),
             run(["wine", WINDOWS_CLI], arguments, data), STREAMS)
@@ -163,9 +219,9 @@ for what, arguments, data in ENDING_IN_CTRL_Z:
 
 def outcome_on_one_file(command, content, other, start):
     """Writes `content` to a file f (and `other`, if any, to g) in a folder of its own, then
-    runs `command` by `start(command, f, the file written to, standard error)`; returns the
-    status, nothing for standard output, standard error, and what the file written to holds
-    afterwards."""
+    runs `command` by `start(command, f, the file written to, the rest)`, where the rest takes
+    the stream that is not on the file; returns the status, what the rest got, and what the
+    file written to holds afterwards."""
     folder = tempfile.mkdtemp()
     try:
         path, other_path = os.path.join(folder, "f"), os.path.join(folder, "g")
@@ -175,11 +231,11 @@ def outcome_on_one_file(command, content, other, start):
             with open(other_path, "wb") as file:
                 file.write(other)
         written = other_path if other is not None else path
-        with open(os.path.join(folder, "errors"), "w+b") as errors:
-            status = start(command, path, written, errors)
-            errors.seek(0)
+        with open(os.path.join(folder, "rest"), "w+b") as rest:
+            status = start(command, path, written, rest)
+            rest.seek(0)
             with open(written, "rb") as file:
-                return status, b"", errors.read(), file.read()
+                return status, rest.read(), file.read()
     finally:
         shutil.rmtree(folder)
 
@@ -196,13 +252,15 @@ def watched(command, written, **streams):
     return process.returncode
 
 
-def through_python(output_mode, read_first):
-    """Standard input from the file, standard output opened on `written` in `output_mode`."""
-    def start(command, path, written, errors):
+def through_python(output_mode, read_first, stream):
+    """Standard input from the file, `stream` (stdout or stderr) opened on `written` in
+    `output_mode`, the other one on `rest`."""
+    def start(command, path, written, rest):
         with open(path, "rb") as source, open(written, output_mode) as sink:
             if read_first:
                 source.read()
-            return watched(command, written, stdin=source, stdout=sink, stderr=errors)
+            streams = {"stdout": rest, "stderr": rest, stream: sink}
+            return watched(command, written, stdin=source, **streams)
     return start
 
 
@@ -213,32 +271,113 @@ def windows_path(path):
 
 def through_windows_handles(how):
     """Standard input and output on the file through Windows handles (see SameFileRun.cpp)."""
-    def start(command, path, written, errors):
+    def start(command, path, written, rest):
         return watched(["wine", SAME_FILE_RUN, how, windows_path(path),
                         windows_path(command[0])] + command[1:], written,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors)
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=rest)
     return start
 
 
-# (what, arguments, the file's content, how output is opened, input read first, another file)
+# (what, arguments, the file's content, how the stream written is opened, input read first,
+# another file, the stream written)
 ONE_FILE = [
-    ("input file appended to", [], b"1\r\n2\r\n", "ab", False, None),
-    ("input file rewritten from its start", ["--check"], b"12345678z\r\n", "r+b", False, None),
-    ("input file appended to, input read to its end", [], b"1\r\n", "ab", True, None),
-    ("an empty input file appended to", ["--complete"], b"", "ab", False, None),
-    ("another non-empty file appended to", [], b"1\r\n", "ab", False, b"2\r\n"),
+    ("input file appended to", [], b"1\r\n2\r\n", "ab", False, None, "stdout"),
+    ("input file rewritten from its start", ["--check"], b"12345678z\r\n", "r+b", False, None,
+     "stdout"),
+    ("input file appended to, input read to its end", [], b"1\r\n", "ab", True, None, "stdout"),
+    ("an empty input file appended to", ["--complete"], b"", "ab", False, None, "stdout"),
+    ("another non-empty file appended to", [], b"1\r\n", "ab", False, b"2\r\n", "stdout"),
+    # Each message read back would be another invalid line.
+    ("input file appended to by standard error", [], b"12a\r\n", "ab", False, None, "stderr"),
+    ("input file rewritten by standard error", ["--complete"], b"X12a\r\n", "r+b", False, None,
+     "stderr"),
+    ("input file appended to by standard error, --check", ["--check"], b"12345678z\r\n", "ab",
+     False, None, "stderr"),
 ]
-ONE_FILE_OUTCOME = STREAMS + ("the file afterwards",)
-for what, arguments, content, mode, read_first, other in ONE_FILE:
+ONE_FILE_OUTCOME = ("exit status", "the stream not on the file", "the file afterwards")
+for what, arguments, content, mode, read_first, other, stream in ONE_FILE:
     linux = outcome_on_one_file([LINUX_CLI] + arguments, content, other,
-                                through_python(mode, read_first))
-    compare(what, linux, outcome_on_one_file(["wine", WINDOWS_CLI] + arguments, content, other,
-                                             through_python(mode, read_first)), ONE_FILE_OUTCOME)
-    if other is None:
+                                through_python(mode, read_first, stream))
+    compare(what, linux,
+            outcome_on_one_file(["wine", WINDOWS_CLI] + arguments, content, other,
+                                through_python(mode, read_first, stream)), ONE_FILE_OUTCOME)
+    if other is None and stream == "stdout":
         how = {"ab": "append-after-reading" if read_first else "append", "r+b": "rewrite"}[mode]
         compare(f"{what}, through Windows handles ({how})", linux,
                 outcome_on_one_file([WINDOWS_CLI] + arguments, content, None,
                                     through_windows_handles(how)), ONE_FILE_OUTCOME)
+
+def outcome_of(command, data, run_with_file):
+    """Exit status, standard output and standard error of `run_with_file(command, f, ...)`,
+    with `data` in a file f of a folder of its own."""
+    folder = tempfile.mkdtemp()
+    try:
+        path = os.path.join(folder, "f")
+        with open(path, "wb") as file:
+            file.write(data)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+            status = run_with_file(command, path, stdout=out, stderr=errors,
+                                   stdin=subprocess.DEVNULL, timeout=60, env=ENVIRONMENT)
+            out.seek(0)
+            errors.seek(0)
+            return status, out.read(), errors.read()
+    finally:
+        shutil.rmtree(folder)
+
+
+def through_shell(redirections):
+    """The Linux build with its streams as `redirections` give them, input from the file."""
+    return lambda command, path, **streams: subprocess.run(
+        ["bash", "-c", f'"$0" "${{@:2}}" <"$1" {redirections}'] + [command[0], path] + command[1:],
+        **streams).returncode
+
+
+def with_windows_handles(how):
+    """The Windows build as same_file_run.exe starts it (see SameFileRun.cpp)."""
+    return lambda command, path, **streams: subprocess.run(
+        ["wine", SAME_FILE_RUN, how, windows_path(path), windows_path(command[0])] + command[1:],
+        **streams).returncode
+
+
+# Streams that Windows gives the program no handle for, where Linux gives it a closed
+# descriptor.
+for what, arguments, data, redirections, how in (
+        ("a closed standard output", [], b"1\r\n", ">&-", "closed-output"),
+        ("a closed standard output, --check", ["--check"], b"", ">&-", "closed-output"),
+        ("a closed standard error", [], b"1\r\nx\r\n", "2>&-", "closed-errors"),
+        ("a closed standard error, --complete", ["--complete"], b"X1234567\r\nx\r\n", "2>&-",
+         "closed-errors")):
+    compare(what, outcome_of([LINUX_CLI] + arguments, data, through_shell(redirections)),
+            outcome_of([WINDOWS_CLI] + arguments, data, with_windows_handles(how)), STREAMS)
+
+def run_on_a_folder(command, arguments):
+    """Exit status and standard error, with one folder as standard input and output."""
+    folder = os.open(tempfile.gettempdir(), os.O_RDONLY)
+    try:
+        completed = subprocess.run(command + arguments, stdin=folder, stdout=folder,
+                                   capture_output=False, stderr=subprocess.PIPE, timeout=60,
+                                   env=ENVIRONMENT)
+    finally:
+        os.close(folder)
+    return completed.returncode, completed.stderr
+
+
+# A folder is no file that answers could be read back from: reading it is what fails.
+for what, arguments in (("a folder as input and output", []),
+                        ("a folder as input and output, --complete", ["--complete"])):
+    linux = run_on_a_folder([LINUX_CLI], arguments)
+    compare(what, linux, run_on_a_folder(["wine", WINDOWS_CLI], arguments),
+            ("exit status", "standard error"))
+    with tempfile.TemporaryFile() as errors:
+        status = with_windows_handles("folder")([WINDOWS_CLI] + arguments, tempfile.gettempdir(),
+                                                stdin=subprocess.DEVNULL,
+                                                stdout=subprocess.DEVNULL, stderr=errors,
+                                                timeout=60, env=ENVIRONMENT)
+        errors.seek(0)
+        compare(f"{what}, through Windows handles", linux, (status, errors.read()),
+                ("exit status", "standard error"))
+
+
 
 resources = json.loads(subprocess.run(["wine", RESOURCE_PROBE, WINDOWS_CLI], capture_output=True,
                                       text=True, timeout=60).stdout.strip().splitlines()[-1])

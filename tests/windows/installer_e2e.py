@@ -4,7 +4,8 @@ for administrator rights; it replaces an older version; its Start-menu shortcut 
 window and carries the icon; the installed companion runs; the entry under installed apps
 gives the version; uninstalling leaves nothing behind. A package rebuilt at the same version
 replaces the installed one. A folder chosen with INSTALLDIR, non-ASCII names included, is
-found again by an upgrade and emptied by uninstalling.
+found again by an upgrade and emptied by uninstalling, which removes the folders above it
+that the install made and keeps those that were there.
 
 Runs inside a private X server and Wine prefix with a virtual desktop, in a UTF-8 locale so
 that Wine passes non-ASCII arguments whole (see tests/windows/CMakeLists.txt).
@@ -135,8 +136,11 @@ def uninstall_leaves_nothing(package, before, what):
           f"{what}: no installed-apps entry is left ({installed_versions()})")
     check(wine("reg", "query", r"HKCU\Software\letra-dni").returncode != 0,
           f"{what}: no registry key is left")
-    left = sorted(files() - before - SYSTEM_FOLDERS)
+    now = files()
+    left = sorted(now - before - SYSTEM_FOLDERS)
     check(not left, f"{what}: no file or folder is left ({left})")
+    gone = sorted(before - now)
+    check(not gone, f"{what}: what was there before stays ({gone})")
 
 
 before = files()
@@ -209,11 +213,15 @@ check(downgrade.returncode != 0 and installed_versions() == [VERSION],
       f"{installed_versions()})")
 uninstall_leaves_nothing(REBUILT, before, "a rebuilt package")
 
-# A folder the user chooses in one of their own, which the upgrade must find without
-# being told again, run silent or with its progress shown.
-CHOSEN_FOLDERS = (r"C:\Tools\letra-dni", r"C:\Mis programas\Ñandú Año\letra-dni")
-for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
-    unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
+# A folder the user chooses, in one of their own (which stays, empty) or under new folders
+# that the install makes (which go), and which the upgrade must find without being told
+# again, run silent or with its progress shown.
+CHOSEN_FOLDERS = ((r"C:\Tools\letra-dni", "/qn", "in the user's folder"),
+                  (r"C:\Mis programas\Ñandú Año\letra-dni", "/qb", "in the user's folder"),
+                  (r"C:\Tööls ñ 名\Más\letra-dni", "/qn", "in new folders"))
+for chosen, interface, parent in CHOSEN_FOLDERS:
+    if parent == "in the user's folder":
+        unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
     before = files()
     older = wine("msiexec", "/i", OLDER, "/qn", f"INSTALLDIR={chosen}")
     check(older.returncode == 0, f"{chosen}: the older version installs there ({older.returncode})")
@@ -231,8 +239,9 @@ for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
         check(answer.stdout == "Z\n", f"{chosen}: the companion there answers ({answer.stdout!r})")
     uninstall_leaves_nothing(PACKAGE, before, chosen)
 
-# An upgrade told of another folder moves there, and leaves nothing in the first.
-first_folder, second_folder = CHOSEN_FOLDERS
+# An upgrade told of another folder moves there, and leaves nothing in the first; its
+# uninstall removes the folders it made for the second.
+first_folder, second_folder = CHOSEN_FOLDERS[0][0], CHOSEN_FOLDERS[2][0]
 moved = (wine("msiexec", "/i", PACKAGE, "/qn", f"INSTALLDIR={first_folder}").returncode,
          wine("msiexec", "/i", REBUILT, "/qn", f"INSTALLDIR={second_folder}").returncode)
 names = installed_programs(unix_path(second_folder))

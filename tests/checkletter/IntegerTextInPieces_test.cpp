@@ -1,5 +1,3 @@
-#include "cli/SqueezedNumber.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +7,7 @@
 
 #include "checkletter/TextToInteger.h"
 
-namespace cli {
+namespace checkletter {
 namespace {
 
 struct Answer {
@@ -20,13 +18,13 @@ struct Answer {
 
 Answer Judge(std::string_view text) {
     std::int32_t value = 0;
-    const bool valid = checkletter::TryTextToInteger(text, value);
+    const bool valid = TryTextToInteger(text, value);
     return {valid, valid ? value : 0};
 }
 
 // Feeds `text` in pieces of the given sizes, cycling through them.
 std::string Squeeze(const std::string& text, const std::vector<std::size_t>& pieceSizes) {
-    SqueezedNumber squeezed;
+    IntegerTextInPieces squeezed;
     std::size_t at = 0;
     for (std::size_t i = 0; at < text.size(); ++i) {
         const std::size_t size = pieceSizes[i % pieceSizes.size()];
@@ -70,18 +68,18 @@ const std::vector<std::string> kTrickyTexts = {
     " 0 x1",
 };
 
-TEST(SqueezedNumber, AnswersTrickyLongTextsAsTheWholeText) {
+TEST(IntegerTextInPieces, AnswersTrickyLongTextsAsTheWholeText) {
     for (const std::string& text : kTrickyTexts) {
         for (const auto& pieces : std::vector<std::vector<std::size_t>>{{1}, {3, 1, 7}, {1000}}) {
             const std::string squeezed = Squeeze(text, pieces);
             EXPECT_EQ(Judge(squeezed), Judge(text))
                 << '"' << text << "\" became \"" << squeezed << '"';
-            EXPECT_LE(squeezed.size(), 21u) << text;
+            EXPECT_LE(squeezed.size(), IntegerTextInPieces::kMaxSize) << text;
         }
     }
 }
 
-TEST(SqueezedNumber, AnswersRandomTextsAsTheWholeText) {
+TEST(IntegerTextInPieces, AnswersRandomTextsAsTheWholeText) {
     std::mt19937 random(7);
     // Runs of the bytes the grammar cares about, so that long runs of each are common.
     const std::string alphabet = " 0x0X$-+19aF0 ";
@@ -96,8 +94,8 @@ TEST(SqueezedNumber, AnswersRandomTextsAsTheWholeText) {
     }
 }
 
-TEST(SqueezedNumber, StartsAfreshWhenCleared) {
-    SqueezedNumber squeezed;
+TEST(IntegerTextInPieces, StartsAfreshWhenCleared) {
+    IntegerTextInPieces squeezed;
     squeezed.Append("   12");
     squeezed.Clear();
     squeezed.Append("0x1F");
@@ -105,4 +103,4 @@ TEST(SqueezedNumber, StartsAfreshWhenCleared) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace checkletter

@@ -1,0 +1,471 @@
+// Each trick here is named with the benchmark in bench/CompanionBench.cpp that justifies it;
+// the figures are in the commit that brought it.
+#include "cli/PlainLines.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "checkletter/ComputeLetter.h"
+#include "checkletter/NationalId.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PLAIN_LINES_X86 1
+#endif
+
+namespace cli::plain {
+namespace {
+
+// A plain line's bytes: eight digits, for --check the DNI's letter, then the line's break.
+template <std::size_t kContentSize, bool kCarriageReturn>
+struct Shape {
+    static constexpr std::size_t kContent = kContentSize;
+    static constexpr bool kCrLf = kCarriageReturn;
+    static constexpr std::size_t kStride = kContentSize + (kCarriageReturn ? 2 : 1);
+};
+
+// The eight digits as one number, the first in the lowest byte whatever the machine's order.
+std::uint64_t LoadEightBytes(const char* p) {
+    std::uint64_t bytes = 0;
+    for (int i = 7; i >= 0; --i) bytes = bytes << 8 | static_cast<unsigned char>(p[i]);
+    return bytes;
+}
+
+// A byte below '0' borrows into its top bit when '0' is subtracted; one above '9' carries
+// into it when 0x46 (0x80 - ':') is added.
+bool AllDigits(std::uint64_t bytes) {
+    return (((bytes - 0x3030303030303030) | (bytes + 0x4646464646464646)) & 0x8080808080808080) ==
+           0;
+}
+
+// Pairs of digits, then quads, then all eight, each step one multiplication.
+std::uint32_t ValueOfDigits(std::uint64_t bytes) {
+    bytes = ((bytes & 0x0F0F0F0F0F0F0F0F) * 2561) >> 8;
+    bytes = ((bytes & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    return static_cast<std::uint32_t>(((bytes & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
+}
+
+// One line at a time: the portable set, and the others' last lines.
+template <class S>
+bool PlainLine(const char* p, const char* end, char& letter) {
+    if (static_cast<std::size_t>(end - p) < S::kStride) return false;
+    const std::uint64_t digits = LoadEightBytes(p);
+    if (!AllDigits(digits)) return false;
+    if (S::kCrLf && p[S::kContent] != '\r') return false;
+    if (p[S::kStride - 1] != '\n') return false;
+    letter =
+        checkletter::CheckLetterTable[ValueOfDigits(digits) % checkletter::CheckLetterTable.size()];
+    return true;
+}
+
+// Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
+// into `letters`, which has room for 8 more; returns how many lines were plain.
+using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
+
+struct Portable {
+    template <class S>
+    static std::size_t Letters(const char* p, const char* end, std::size_t maxLines,
+                               char* letters) {
+        std::size_t count = 0;
+        while (count < maxLines && PlainLine<S>(p, end, letters[count])) {
+            ++count;
+            p += S::kStride;
+        }
+        return count;
+    }
+};
+
+#ifdef PLAIN_LINES_X86
+
+// The vector sets find the remainder by 23 without the number: each digit's byte, '0'
+// included, is weighed by 10^(7-i) mod 23 (taken in -11..11, so that pairs of products fit
+// 16 bits), and the weighted sum differs from the number by a multiple of 23 once the '0's'
+// share, a constant, is taken away. BM_CompanionLetters_vs_Wc_10M.
+constexpr std::size_t kModulus = checkletter::CheckLetterTable.size();
+constexpr int kSignedModulus = static_cast<int>(kModulus);
+constexpr std::array<int, 8> kWeights = [] {
+    std::array<int, 8> weights{};
+    int power = 1;
+    for (int i = 7; i >= 0; --i) {
+        weights[i] = power > kSignedModulus / 2 ? power - kSignedModulus : power;
+        power = power * 10 % kSignedModulus;
+    }
+    return weights;
+}();
+constexpr int kSmallestSum = [] {
+    int sum = 0;
+    for (const int w : kWeights) sum += w * (w < 0 ? '9' : '0');
+    return sum;
+}();
+constexpr int kLargestSum = [] {
+    int sum = 0;
+    for (const int w : kWeights) sum += w * (w < 0 ? '0' : '9');
+    return sum;
+}();
+// Added to each sum: makes it congruent to the number, and not negative.
+constexpr int kBias = [] {
+    int zeros = 0;
+    for (const int w : kWeights) zeros += w * '0';
+    int bias = ((-zeros) % kSignedModulus + kSignedModulus) % kSignedModulus;
+    while (kSmallestSum + bias < 0) bias += kSignedModulus;
+    return bias;
+}();
+static_assert([] {
+    for (const char* digits : {"00000000", "12345678", "99999999", "90909090", "01234567"}) {
+        int number = 0, sum = kBias;
+        for (int i = 0; i < 8; ++i) {
+            number = number * 10 + (digits[i] - '0');
+            sum += kWeights[i] * digits[i];
+        }
+        if (sum % kSignedModulus != number % kSignedModulus) return false;
+    }
+    return true;
+}());
+// The quotient by 23 as a multiplication and a shift, exact for every biased sum.
+constexpr std::uint64_t kReciprocal = (1 << 16) / kModulus + 1;
+static_assert([] {
+    for (std::uint64_t sum = kSmallestSum + kBias; sum <= kLargestSum + kBias; ++sum)
+        if ((sum * kReciprocal) >> 16 != sum / kModulus) return false;
+    return true;
+}());
+constexpr long long kPackedWeights = [] {
+    std::uint64_t packed = 0;
+    for (int i = 7; i >= 0; --i) packed = packed << 8 | static_cast<std::uint8_t>(kWeights[i]);
+    return static_cast<long long>(packed);
+}();
+
+// The lines that one 64-byte block holds, and where their bytes are.
+template <class S>
+struct Block {
+    static constexpr std::size_t kLines = 64 / S::kStride;
+    static constexpr std::uint64_t Bits(std::size_t offset) {
+        std::uint64_t bits = 0;
+        for (std::size_t line = 0; line < kLines; ++line)
+            bits |= 1ULL << (line * S::kStride + offset);
+        return bits;
+    }
+    static constexpr std::uint64_t kDigits = [] {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 8; ++i) bits |= Bits(i);
+        return bits;
+    }();
+    static constexpr std::uint64_t kLineFeeds = Bits(S::kStride - 1);
+    static constexpr std::uint64_t kCarriageReturns = S::kCrLf ? Bits(S::kContent) : 0;
+    // Byte 8 * j + i gathers digit i of line j.
+    static constexpr std::array<char, 64> kGather = [] {
+        std::array<char, 64> order{};
+        for (std::size_t line = 0; line < kLines; ++line)
+            for (std::size_t i = 0; i < 8; ++i)
+                order[8 * line + i] = static_cast<char>(line * S::kStride + i);
+        return order;
+    }();
+    // How many of the block's lines, from its first, are plain, from the bytes found where
+    // digits, line feeds and carriage returns should be. A block of mostly plain lines
+    // keeps its vector answers: BM_CompanionTenthInvalid_vs_Clean_10M.
+    static std::size_t PlainLines(std::uint64_t digits, std::uint64_t lineFeeds,
+                                  std::uint64_t carriageReturns) {
+        const std::uint64_t missing =
+            (~digits & kDigits) | (~lineFeeds & kLineFeeds) | (~carriageReturns & kCarriageReturns);
+        return missing == 0 ? kLines
+                            : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
+    }
+};
+
+constexpr std::array<char, 64> kLetterTable = [] {
+    std::array<char, 64> table{};
+    for (std::size_t i = 0; i < kModulus; ++i) table[i] = checkletter::CheckLetterTable[i];
+    return table;
+}();
+
+// AVX-512 with VBMI, whose byte permutation gathers the digits of a whole 64-byte block and
+// looks the letters up in one instruction each. BM_CompanionLetters_vs_Wc_10M.
+#define PLAIN_LINES_AVX512 "avx512f,avx512bw,avx512vbmi"
+
+[[gnu::target(PLAIN_LINES_AVX512)]] inline __m512i Remainders512(__m512i digits) {
+    const __m512i pairs = _mm512_maddubs_epi16(digits, _mm512_set1_epi64(kPackedWeights));
+    const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi16(1));
+    const __m512i sums = _mm512_add_epi32(_mm512_add_epi32(quads, _mm512_srli_epi64(quads, 32)),
+                                          _mm512_set1_epi64(kBias));
+    const __m512i quotients = _mm512_srli_epi64(
+        _mm512_mul_epu32(sums, _mm512_set1_epi64(static_cast<long long>(kReciprocal))), 16);
+    return _mm512_sub_epi32(sums, _mm512_mul_epu32(quotients, _mm512_set1_epi64(kModulus)));
+}
+
+struct Avx512 {
+    template <class S>
+    [[gnu::target(PLAIN_LINES_AVX512)]] static std::size_t Letters(const char* p, const char* end,
+                                                                   std::size_t maxLines,
+                                                                   char* letters) {
+        using B = Block<S>;
+        const __m512i gather = _mm512_loadu_si512(B::kGather.data());
+        const __m512i table = _mm512_loadu_si512(kLetterTable.data());
+        std::size_t count = 0;
+        while (maxLines - count >= B::kLines && end - p >= 64) {
+            const __m512i bytes = _mm512_loadu_si512(p);
+            const __mmask64 digits = _mm512_cmplt_epu8_mask(
+                _mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+            const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+            const __mmask64 carriageReturns =
+                S::kCrLf ? _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) : 0;
+            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            if (plain == 0) return count;
+            const __m512i remainders = Remainders512(_mm512_permutexvar_epi8(gather, bytes));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(letters + count),
+                             _mm512_cvtepi64_epi8(_mm512_permutexvar_epi8(remainders, table)));
+            count += plain;
+            p += plain * S::kStride;
+            if (plain < B::kLines) return count;
+        }
+        return count + Portable::Letters<S>(p, end, maxLines - count, letters + count);
+    }
+};
+
+// AVX2: the same block checked in two halves, the digits gathered four lines to a register,
+// the letters looked up in two 16-byte halves of the table. BM_CompanionLetters_vs_Wc_10M.
+#define PLAIN_LINES_AVX2 "avx2"
+
+[[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint64_t Mask256(__m256i low, __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i IsDigit256(__m256i bytes) {
+    const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values);
+}
+
+// The letters of four lines whose digits start at `line`, `stride` bytes apart.
+template <std::size_t kLines>
+[[gnu::target(PLAIN_LINES_AVX2)]] inline void FourLetters256(const char* line, std::size_t stride,
+                                                             char* letters) {
+    // Read into registers, not through memory, where four small stores read back as one
+    // large load stall: BM_CompanionLetters_vs_Wc_10M.
+    long long digits[4] = {};
+    for (std::size_t i = 0; i < kLines; ++i) std::memcpy(&digits[i], line + i * stride, 8);
+    const __m256i gathered = _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
+    const __m256i pairs = _mm256_maddubs_epi16(gathered, _mm256_set1_epi64x(kPackedWeights));
+    const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
+    const __m256i sums = _mm256_add_epi32(_mm256_add_epi32(quads, _mm256_srli_epi64(quads, 32)),
+                                          _mm256_set1_epi64x(kBias));
+    const __m256i quotients = _mm256_srli_epi64(
+        _mm256_mul_epu32(sums, _mm256_set1_epi64x(static_cast<long long>(kReciprocal))), 16);
+    const __m256i remainders =
+        _mm256_sub_epi32(sums, _mm256_mul_epu32(quotients, _mm256_set1_epi64x(kModulus)));
+    // A shuffle gives zero for an index with its top bit set: the first half answers 0..15,
+    // the second 16..22.
+    const __m256i tableLow = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLetterTable.data())));
+    const __m256i tableHigh = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLetterTable.data() + 16)));
+    const __m256i found = _mm256_or_si256(
+        _mm256_shuffle_epi8(tableLow, _mm256_adds_epu8(remainders, _mm256_set1_epi8(0x70))),
+        _mm256_shuffle_epi8(tableHigh, _mm256_sub_epi8(remainders, _mm256_set1_epi8(16))));
+    // Each lane's two letters to its first two bytes.
+    const __m256i packed = _mm256_shuffle_epi8(
+        found, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8,
+                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const std::uint32_t low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(packed));
+    const std::uint32_t high =
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+    const std::uint32_t four = (low & 0xFFFF) | high << 16;
+    std::memcpy(letters, &four, 4);
+}
+
+struct Avx2 {
+    template <class S>
+    [[gnu::target(PLAIN_LINES_AVX2)]] static std::size_t Letters(const char* p, const char* end,
+                                                                 std::size_t maxLines,
+                                                                 char* letters) {
+        using B = Block<S>;
+        std::size_t count = 0;
+        while (maxLines - count >= B::kLines && end - p >= 64) {
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+            const std::uint64_t digits = Mask256(IsDigit256(low), IsDigit256(high));
+            const std::uint64_t lineFeeds =
+                Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
+                        _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
+            const std::uint64_t carriageReturns =
+                S::kCrLf ? Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\r')),
+                                   _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\r')))
+                         : 0;
+            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            if (plain == 0) return count;
+            FourLetters256<4>(p, S::kStride, letters + count);
+            FourLetters256<B::kLines - 4>(p + 4 * S::kStride, S::kStride, letters + count + 4);
+            count += plain;
+            p += plain * S::kStride;
+            if (plain < B::kLines) return count;
+        }
+        return count + Portable::Letters<S>(p, end, maxLines - count, letters + count);
+    }
+};
+
+#endif  // PLAIN_LINES_X86
+
+// One set's kernels for each shape: numbers (letters, --complete) and IDs (--check).
+struct Kernels {
+    Kernel numbers;
+    Kernel numbersCrLf;
+    Kernel ids;
+    Kernel idsCrLf;
+};
+
+template <class Set>
+constexpr Kernels KernelsOf() {
+    return {&Set::template Letters<Shape<8, false>>, &Set::template Letters<Shape<8, true>>,
+            &Set::template Letters<Shape<9, false>>, &Set::template Letters<Shape<9, true>>};
+}
+
+Kernels KernelsFor(InstructionSet set) {
+    switch (set) {
+#ifdef PLAIN_LINES_X86
+        case InstructionSet::Avx512:
+            return KernelsOf<Avx512>();
+        case InstructionSet::Avx2:
+            return KernelsOf<Avx2>();
+#endif
+        default:
+            return KernelsOf<Portable>();
+    }
+}
+
+Kernels& CurrentKernels() {
+    static Kernels kernels = KernelsFor(AvailableInstructionSets().back());
+    return kernels;
+}
+
+// Lines per batch: room for their letters on the stack, and for the room the longest
+// answers take, 28 bytes, in the output buffer.
+constexpr std::size_t kBatchLines = 1024;
+static_assert(kBatchLines * 28 <= OutputBuffer::kSize);
+
+// Answers batches of plain lines with `write`, which answers some of a batch's lines
+// (`lines`, `stride` bytes apart) from their letters and returns how many.
+template <std::size_t kContent, typename Write>
+const char* AnswerBatches(const char* begin, const char* end, Write write) {
+    const Kernels& kernels = CurrentKernels();
+    const Kernel byBreak[] = {kContent == 8 ? kernels.numbers : kernels.ids,
+                              kContent == 8 ? kernels.numbersCrLf : kernels.idsCrLf};
+    char letters[kBatchLines + 8];
+    // A kernel stops at the first line it cannot answer, which may be plain with the other
+    // break; each shape is asked once a line: BM_CompanionTenthInvalid_vs_Clean_10M.
+    std::size_t crLf = 0;
+    bool failsHere = false;  // the shape `crLf` does not answer the line at `begin`
+    for (;;) {
+        if (failsHere) crLf ^= 1;
+        const std::size_t count = byBreak[crLf](begin, end, kBatchLines, letters);
+        if (count == 0) {
+            if (failsHere) return begin;
+            failsHere = true;
+            continue;
+        }
+        const std::size_t answered = write(begin, kContent + 1 + crLf, letters, count);
+        begin += answered * (kContent + 1 + crLf);
+        if (answered < count) return begin;
+        failsHere = count < kBatchLines;
+    }
+}
+
+// "valid\tDNI\t" and "wrong-check\tDNI\t", the first two fields of a DNI's line.
+struct Prefix {
+    explicit constexpr Prefix(checkletter::IdVerdict verdict) {
+        for (const std::string_view field :
+             {checkletter::VerdictName(verdict), checkletter::KindName(checkletter::IdKind::Dni)}) {
+            for (const char c : field) text[size++] = c;
+            text[size++] = '\t';
+        }
+    }
+    char text[16] = {};
+    std::size_t size = 0;
+};
+constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
+constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
+constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
+static_assert(kWrongCheckPrefix.size == kPrefixRoom);
+
+// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
+// BM_CompanionCheck_vs_Wc_10M.
+template <const Prefix& kPrefix>
+char* WriteDniLine(char* line, const char* id, char letter) {
+    std::memcpy(line, kPrefix.text, kPrefixRoom);
+    std::memcpy(line + kPrefix.size, id, 8);
+    const char tail[] = {id[8], '\t', letter, '\n'};
+    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
+    return line + kPrefix.size + 8 + sizeof tail;
+}
+
+}  // namespace
+
+const char* AnswerLetters(const char* begin, const char* end, OutputBuffer& out,
+                          std::size_t& place) {
+    return AnswerBatches<8>(begin, end,
+                            [&](const char*, std::size_t, const char* letters, std::size_t count) {
+                                char* const line = out.Reserve(2 * count);
+                                for (std::size_t i = 0; i < count; ++i) {
+                                    line[2 * i] = letters[i];
+                                    line[2 * i + 1] = '\n';
+                                }
+                                out.Commit(line + 2 * count);
+                                place += count;
+                                return count;
+                            });
+}
+
+const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& out,
+                              std::size_t& place) {
+    return AnswerBatches<8>(
+        begin, end,
+        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(10 * count);
+            for (std::size_t i = 0; i < count; ++i, line += 10) {
+                std::memcpy(line, lines + i * stride, 8);
+                line[8] = letters[i];
+                line[9] = '\n';
+            }
+            out.Commit(line);
+            place += count;
+            return count;
+        });
+}
+
+const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
+    return AnswerBatches<9>(
+        begin, end,
+        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(count * (kPrefixRoom + 12));
+            std::size_t answered = 0;
+            for (; answered < count; ++answered) {
+                const char* const id = lines + answered * stride;
+                const char given = id[8];
+                if (given == letters[answered]) {
+                    line = WriteDniLine<kValidPrefix>(line, id, given);
+                } else if (given >= 'A' && given <= 'Z') {
+                    line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
+                    anyInvalid = true;
+                } else {
+                    break;
+                }
+            }
+            out.Commit(line);
+            return answered;
+        });
+}
+
+std::vector<InstructionSet> AvailableInstructionSets() {
+    std::vector<InstructionSet> sets{InstructionSet::Portable};
+#ifdef PLAIN_LINES_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) sets.push_back(InstructionSet::Avx2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        sets.push_back(InstructionSet::Avx512);
+#endif
+    return sets;
+}
+
+void UseInstructionSet(InstructionSet set) { CurrentKernels() = KernelsFor(set); }
+
+}  // namespace cli::plain
