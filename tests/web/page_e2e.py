@@ -338,6 +338,10 @@ class ErrorBox(PageTest):
         self.look_up(text)
         box = self.box()
         self.assertIsNotNone(box, text)
+        # The box keeps the focus; OK takes it, by Tab, once the box is drawn.
+        self.assertEqual(self.focused(), box)
+        WebDriverWait(self.browser, 5).until(
+            lambda _: not self.js("return document.querySelector('.forms-box-ok').inert"))
         return box
 
     def test_invalid_number_opens_a_modal_alert_with_the_message(self):
@@ -353,10 +357,6 @@ class ErrorBox(PageTest):
         self.assertEqual(box.accessible_name, "letra-dni")
         self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, "button")), 1)
         self.assertTrue(box.find_element(By.CSS_SELECTOR, ".forms-box-icon").is_displayed())
-        self.assertEqual(self.focused(), box)
-        # OK takes the focus once the box is drawn.
-        WebDriverWait(self.browser, 5).until(
-            lambda _: not self.js("return document.querySelector('.forms-box-ok').inert"))
         self.keys(Keys.TAB)
         self.assertEqual(self.focused().text, "OK")
         self.assertEqual(self.result(), "Letra:  R")
@@ -380,8 +380,7 @@ class ErrorBox(PageTest):
         self.assertTrue(self.js("return arguments[0].contains(document.activeElement)", box))
 
     def test_tab_and_shift_tab_stay_on_its_button(self):
-        self.open_box("12a")
-        ok = self.focused()
+        ok = self.open_box("12a").find_element(By.CSS_SELECTOR, "button")
         steps = [("Tab", lambda: self.keys(Keys.TAB)),
                  ("Shift+Tab", lambda: self.chord(Keys.SHIFT, Keys.TAB)),
                  ("Tab twice", lambda: self.keys(Keys.TAB, Keys.TAB))]
