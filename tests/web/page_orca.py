@@ -84,6 +84,10 @@ def main(desktop):
          [f"{title} '12a' is not a valid integer value."],
          "Enter on 12a opens a box that is read by its title, the page's name, then its "
          "message"),
+        # In Firefox, OK's leaving inert moves Orca's place out of the box, which races with
+        # Tab: Orca may then name the box again.
+        *([([["key", "Tab"]], ["OK push button."], "Tab in the box reaches its button, OK")]
+          if browser == "chromium" else []),
         ([["key", "Return"]], [FIELD_BACK], "closing the box gives the focus back to the field"),
         ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12345678"],
           ["key", "Return"]], [RESULT], "the same letter after the box is answered too"),
