@@ -280,17 +280,14 @@ mergeInto(LibraryManager.library, {
     });
     // The box itself takes the focus, and Orca speaks it by its text, title and message,
     // once, in Chromium and Firefox; Tab reaches OK. Given to OK as the box opens, the focus
-    // comes before Firefox has told of the box, and Orca speaks OK alone; moved to OK a
-    // little later, it races with Orca, which speaks only the focus it finds. So OK is inert
-    // until the box is drawn, when Firefox focuses the box. Orca would speak an alert
+    // comes before Firefox has told of the box, and Orca speaks OK alone; moved to OK later,
+    // it races with Orca, which speaks only the focus it finds. Firefox gives the focus to a
+    // box that asks for it (autofocus); Chromium, only when told. Orca would speak an alert
     // (alertdialog) again each time Chromium reports it added, which it does twice, and a
     // description again after the text.
-    ok.inert = true;
+    box.tabIndex = -1;
+    box.autofocus = true;
     box.showModal();
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () {
-        ok.inert = false;
-      });
-    });
+    box.focus();
   },
 });

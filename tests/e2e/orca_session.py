@@ -110,15 +110,10 @@ class Speech:
             return heard.read().splitlines()
 
     def heard(self, wanted):
-        """All that was said since the last wait, up to `wanted` said line after line, or None.
-
-        Each of `wanted` is a line, or a tuple of the lines that may stand in its place.
-        """
+        """All that was said since the last wait, up to `wanted` said line after line, or None."""
         new = self.lines()[self.seen:]
         for end in range(len(wanted), len(new) + 1):
-            said = new[end - len(wanted):end]
-            if all(line in (want if isinstance(want, tuple) else (want,))
-                   for line, want in zip(said, wanted)):
+            if new[end - len(wanted):end] == wanted:
                 return new[:end]
         return None
 

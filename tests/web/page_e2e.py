@@ -338,10 +338,8 @@ class ErrorBox(PageTest):
         self.look_up(text)
         box = self.box()
         self.assertIsNotNone(box, text)
-        # The box keeps the focus; OK takes it, by Tab, once the box is drawn.
+        # The box keeps the focus; Tab gives it to OK.
         self.assertEqual(self.focused(), box)
-        WebDriverWait(self.browser, 5).until(
-            lambda _: not self.js("return document.querySelector('.forms-box-ok').inert"))
         return box
 
     def test_invalid_number_opens_a_modal_alert_with_the_message(self):

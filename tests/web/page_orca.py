@@ -37,13 +37,11 @@ FIREFOX_PREFS = {
     "browser.startup.homepage_override.mstone": '"ignore"',
     "datareporting.policy.dataSubmissionEnabled": "false",
     "toolkit.telemetry.reportingpolicy.firstRun": "false",
+    "browser.newtab.preload": "false",
     "app.update.auto": "false",
 }
 FIELD = "Número DNI: entry"
 RESULT = "Letra: Z"
-# Firefox takes the whole form from screen readers while the box is open; when busy, it may
-# give the field back before its label, which Orca then leaves unsaid.
-FIELD_BACK = ("entry 12a.", FIELD + " 12a.")
 
 
 def profile(desktop, browser):
@@ -84,11 +82,13 @@ def main(desktop):
          [f"{title} '12a' is not a valid integer value."],
          "Enter on 12a opens a box that is read by its title, the page's name, then its "
          "message"),
-        # In Firefox, OK's leaving inert moves Orca's place out of the box, which races with
-        # Tab: Orca may then name the box again.
+        # In Firefox, Orca's place may leave the box once it has spoken it, following a move
+        # of Firefox's caret, and Tab then names the box again (1 run in 6, ten runs side
+        # by side).
         *([([["key", "Tab"]], ["OK push button."], "Tab in the box reaches its button, OK")]
           if browser == "chromium" else []),
-        ([["key", "Return"]], [FIELD_BACK], "closing the box gives the focus back to the field"),
+        ([["key", "Return"]], [FIELD + " 12a."],
+         "closing the box gives the focus back to the field"),
         ([["key", "ctrl+a", "BackSpace"], ["type", "--delay", "30", "12345678"],
           ["key", "Return"]], [RESULT], "the same letter after the box is answered too"),
     ]
