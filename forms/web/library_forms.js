@@ -224,8 +224,9 @@ mergeInto(LibraryManager.library, {
     form.formsLayout = { width: clientWidth, fontPixels: fontPixels };
     var fit = function () {
       var layout = form.formsLayout;
-      var margin = 8;
-      var scale = Math.max(1, parseFloat(getComputedStyle(document.documentElement).fontSize) / 16,
+      var root = getComputedStyle(document.documentElement);
+      var margin = parseFloat(root.getPropertyValue('--forms-margin'));
+      var scale = Math.max(1, parseFloat(root.fontSize) / 16,
                            formsMinimumFontSize() / layout.fontPixels);
       if (matchMedia('(pointer: coarse)').matches) scale = Math.max(scale, 16 / layout.fontPixels);
       if (innerWidth < 480) {

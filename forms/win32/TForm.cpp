@@ -156,6 +156,7 @@ void TForm::Show() {
 }
 
 void TForm::ChainTabOrder() {
+    // Tab stops only at the controls that have a tab order.
     for (const auto& control : controls_) {
         const HWND handle = control->GetPeer().handle;
         const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);

@@ -649,6 +649,7 @@ class Phone(ScaledPage):
             self.assertAlmostEqual(font, 12 * scale, delta=0.01)
             ok = box.find_element(By.CSS_SELECTOR, "button").rect
             self.assertGreaterEqual(min(ok["width"], ok["height"]), self.TAP)
+            self.assertGreaterEqual(ok["width"], 75 * scale - 1, "as wide as a desktop OK")
             self.assertLessEqual(box.rect["x"] + box.rect["width"], 360)
         finally:
             self.close_box()

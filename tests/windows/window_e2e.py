@@ -283,6 +283,7 @@ NAMES = [
     ("漢字ABC.exe", "漢字abc"),
     ("😀APP.exe", "😀app"),
     (".hidden.exe", "letra-dni"),  # nothing before the ".": the program's own name
+    (".\u202eexe.\u200b.exe", "letra-dni"),  # and what follows it never shows
     ("Mi.Programa.v2.exe", "Mi"),
     ("X\u202eINE.exe", "\u2068X\\xE2\\x80\\xAEine\u2069"),
     ("a\u200bB.exe", "a\\xE2\\x80\\x8Bb"),  # a zero-width space, which hides nothing
