@@ -14,7 +14,7 @@ packages=(
   desktop-file-utils appstream lintian man-db groff-base help2man dpkg-dev file
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine librsvg2-bin wixl msitools
   unicode-data
-  emscripten nodejs chromium chromium-driver python3-selenium
+  emscripten nodejs chromium chromium-driver python3-selenium firefox-esr
 )
 
 missing=()

@@ -175,7 +175,7 @@ class PageTest(unittest.TestCase):
         return self.browser.find_element(By.CSS_SELECTOR, "button")
 
     def result(self):
-        return self.js("return document.querySelector('[aria-live]:not([for])').textContent")
+        return self.js("return document.querySelector('label:not([for])').textContent")
 
     def focused(self):
         return self.js("return document.activeElement")
@@ -323,12 +323,13 @@ class LookUp(PageTest):
         self.assertEqual(self.result(), "Letra:")
         self.assertIsNone(self.box())
 
-    def test_result_is_a_polite_live_region_and_the_field_is_named_by_its_label(self):
+    def test_result_is_told_by_a_polite_live_region_and_the_field_is_named_by_its_label(self):
         self.assertEqual(self.field.accessible_name, "Número DNI:")
-        live = self.browser.find_element(By.CSS_SELECTOR, "[aria-live]:not([for])")
-        self.assertEqual(live.get_attribute("aria-live"), "polite")
+        live = self.browser.find_elements(By.CSS_SELECTOR, "[aria-live]")
+        self.assertEqual([e.get_attribute("aria-live") for e in live], ["polite"])
+        self.assertEqual(self.js("return arguments[0].textContent", live[0]), "")
         self.look_up("12345678")
-        self.assertEqual(live.text, "Letra:  Z")
+        self.assertEqual(self.js("return arguments[0].textContent", live[0]), "Letra:  Z")
         self.assertEqual(self.focused(), self.field)
 
 
@@ -337,22 +338,24 @@ class ErrorBox(PageTest):
         self.look_up(text)
         box = self.box()
         self.assertIsNotNone(box, text)
+        # The box keeps the focus; Tab gives it to OK.
+        self.assertEqual(self.focused(), box)
         return box
 
     def test_invalid_number_opens_a_modal_alert_with_the_message(self):
         self.look_up("1")
         box = self.open_box("12a")
-        self.assertEqual(box.get_attribute("role"), "alertdialog")
+        self.assertEqual(box.aria_role, "dialog")
         self.assertTrue(self.js("return arguments[0].matches(':modal')", box))
         title = self.js("return document.getElementById(arguments[0].getAttribute("
                         "'aria-labelledby')).textContent", box)
-        message = self.js("return document.getElementById(arguments[0].getAttribute("
-                          "'aria-describedby')).textContent", box)
         self.assertEqual(title, "letra-dni")
-        self.assertEqual(message, "'12a' is not a valid integer value.")
+        self.assertEqual(box.find_element(By.ID, "forms-box-message").text,
+                         "'12a' is not a valid integer value.")
         self.assertEqual(box.accessible_name, "letra-dni")
         self.assertEqual(len(box.find_elements(By.CSS_SELECTOR, "button")), 1)
         self.assertTrue(box.find_element(By.CSS_SELECTOR, ".forms-box-icon").is_displayed())
+        self.keys(Keys.TAB)
         self.assertEqual(self.focused().text, "OK")
         self.assertEqual(self.result(), "Letra:  R")
 
@@ -375,8 +378,7 @@ class ErrorBox(PageTest):
         self.assertTrue(self.js("return arguments[0].contains(document.activeElement)", box))
 
     def test_tab_and_shift_tab_stay_on_its_button(self):
-        self.open_box("12a")
-        ok = self.focused()
+        ok = self.open_box("12a").find_element(By.CSS_SELECTOR, "button")
         steps = [("Tab", lambda: self.keys(Keys.TAB)),
                  ("Shift+Tab", lambda: self.chord(Keys.SHIFT, Keys.TAB)),
                  ("Tab twice", lambda: self.keys(Keys.TAB, Keys.TAB))]
