@@ -49,7 +49,8 @@ CLIENT_SIZE = (180, 76)
 FOCUSED = """
 const e = document.activeElement;
 return e.matches('.forms-form > input') ? 'field' : e.matches('.forms-form > button') ? 'button'
-     : e.matches('dialog[open] button') ? 'OK' : e.tagName;"""
+     : e.matches('dialog[open]') ? 'box' : e.matches('dialog[open] button') ? 'OK'
+     : e.tagName;"""
 
 # A paste into the field, as the browser raises it, with the text in its clipboard data: set
 # on the event itself, since Firefox gives a constructed event's data no text. Returns whether
@@ -121,10 +122,10 @@ class PageTest(unittest.TestCase):
             const boxes = document.querySelectorAll('dialog[open]');
             if (boxes.length > 1) return 'boxes: ' + boxes.length;
             if (!boxes.length) return null;
-            const part = name => document.getElementById(boxes[0].getAttribute(name));
-            return {title: part('aria-labelledby').textContent,
-                    message: part('aria-describedby').textContent,
-                    lang: part('aria-describedby').closest('[lang]').lang,
+            const message = boxes[0].querySelector('.forms-box-message');
+            return {title: document.getElementById(boxes[0].getAttribute('aria-labelledby'))
+                               .textContent,
+                    message: message.textContent, lang: message.closest('[lang]').lang,
                     role: boxes[0].getAttribute('role'), modal: boxes[0].matches(':modal'),
                     buttons: boxes[0].querySelectorAll('button').length,
                     icon: boxes[0].querySelector('.forms-box-icon').getBoundingClientRect().width};""")
@@ -263,10 +264,12 @@ class Field(PageTest):
                                       ".getAttribute(arguments[1])", FIELD, name), accepted)
 
     def test_the_result_is_read_out_whole_and_politely(self):
-        for name, value in (("aria-live", "polite"), ("aria-atomic", "true")):
-            with self.subTest(attribute=name):
-                self.assertEqual(self.js("return document.querySelector(arguments[0])"
-                                         ".getAttribute(arguments[1])", RESULT, name), value)
+        # One live region tells each letter found, and nothing at load.
+        live = "return [...document.querySelectorAll('[aria-live]')].map(e => [e.className," \
+               " e.getAttribute('aria-live'), e.getAttribute('aria-atomic'), e.textContent])"
+        self.assertEqual(self.js(live), [["forms-announcer", "polite", "true", ""]])
+        self.look_up("12345678")
+        self.assertEqual(self.js(live), [["forms-announcer", "polite", "true", "Letra:  Z"]])
 
     @only_in("chromium", "webkit", why="accessible names through its driver")
     def test_the_field_is_named_by_its_label(self):
@@ -362,10 +365,14 @@ class ErrorBox(PageTest):
     def test_invalid_number_opens_a_modal_alert_with_the_message(self):
         self.look_up("1")
         box = self.open_box("12a")
-        self.assertEqual(box, {"title": "letra-dni", "lang": "en", "role": "alertdialog",
+        # A plain dialog, which Orca speaks once by its title and message.
+        self.assertEqual(box, {"title": "letra-dni", "lang": "en", "role": None,
                                "message": "'12a' is not a valid integer value.",
                                "modal": True, "buttons": 1, "icon": box["icon"]})
         self.assertGreater(box["icon"], 0)
+        # The box keeps the focus; Tab gives it to OK.
+        self.assertEqual(self.focused(), "box")
+        self.keys(TAB)
         self.assertEqual(self.focused(), "OK")
         self.assertEqual(self.result(), "Letra:  R")
 
@@ -374,10 +381,13 @@ class ErrorBox(PageTest):
         self.open_box("12a")
         self.assertEqual(browser.accessible_name("dialog[open]"), "letra-dni")
 
-    def test_enter_space_or_escape_on_ok_closes_it_and_the_field_has_the_focus(self):
-        for key in (ENTER, SPACE, ESCAPE):
-            with self.subTest(key=key):
+    def test_enter_space_or_escape_on_the_box_or_ok_closes_it_and_the_field_has_the_focus(self):
+        for on, key in ((on, key) for on in ("box", "OK") for key in (ENTER, SPACE, ESCAPE)):
+            with self.subTest(on=on, key=key):
                 self.open_box("12a")
+                if on == "OK":
+                    self.keys(TAB)
+                self.assertEqual(self.focused(), on)
                 self.close_box(key)
                 self.assertEqual(self.focused(), "field")
                 # The Enter that the error ended types nothing.
@@ -394,11 +404,10 @@ class ErrorBox(PageTest):
                                 ".contains(document.activeElement)"))
 
     def test_tab_and_shift_tab_stay_in_the_box(self):
-        for key in (TAB, BACK_TAB, TAB, TAB):
-            with self.subTest(key=key):
+        self.open_box("1a")
+        for step, key in enumerate((TAB, BACK_TAB, TAB, TAB)):
+            with self.subTest(step=step, key=key):
                 self.keys(key)
-                if self.box() is None:
-                    self.open_box("1a")
                 self.assertEqual(self.focused(), "OK")
         self.close_box(ESCAPE)
         self.assertEqual(self.focused(), "field")
