@@ -14,8 +14,11 @@ packages=(
   desktop-file-utils appstream lintian man-db groff-base help2man dpkg-dev file
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine librsvg2-bin wixl msitools
   unicode-data
-  emscripten nodejs chromium chromium-driver python3-selenium firefox-esr
+  emscripten nodejs chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver
 )
+# npm installs the page tests' pinned packages; a Node.js from elsewhere may bring its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -152,7 +152,32 @@ mergeInto(LibraryManager.library, {
   // Each typed character reaches C++ before the field takes it; Enter too, which the
   // field itself ignores. The handler may change or swallow it, and its error ends the
   // handling of the key.
-  forms_listen_to_field__deps: ['$formsElements', '$formsInsert', '$formsFirstLine'],
+  // Where in the field's text a point over it falls, between two characters. WebKit has no
+  // caretPositionFromPoint, and its caretRangeFromPoint says offset 0 anywhere in a field:
+  // there the text is measured in the field's own font.
+  $formsOffsetAtPoint: function (field, x, y) {
+    var at = document.caretPositionFromPoint && document.caretPositionFromPoint(x, y);
+    if (at && at.offsetNode === field) return at.offset;
+    var style = getComputedStyle(field);
+    var context = document.createElement('canvas').getContext('2d');
+    context.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    var text = field.value;
+    var start = field.getBoundingClientRect().left + field.clientLeft +
+                parseFloat(style.paddingLeft) - field.scrollLeft;
+    var end = function (offset) { return start + context.measureText(text.slice(0, offset)).width; };
+    var low = 0, high = text.length;
+    while (low < high) {
+      var middle = (low + high) >> 1;
+      if (end(middle + 1) < x) low = middle + 1; else high = middle;
+    }
+    if (low < text.length && x - end(low) > end(low + 1) - x) ++low;
+    // Never between the two halves of a character beyond U+FFFF.
+    if (low > 0 && low < text.length && /[\uDC00-\uDFFF]/.test(text[low])) ++low;
+    return low;
+  },
+
+  forms_listen_to_field__deps: ['$formsElements', '$formsInsert', '$formsFirstLine',
+                                '$formsOffsetAtPoint'],
   forms_listen_to_field: function (handle, edit) {
     var field = formsElements[handle];
     var typed = function (character) {
@@ -190,8 +215,8 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       if (!line) return;
       field.focus();
-      var at = document.caretPositionFromPoint && document.caretPositionFromPoint(event.clientX, event.clientY);
-      if (at && at.offsetNode === field) field.setSelectionRange(at.offset, at.offset);
+      var at = formsOffsetAtPoint(field, event.clientX, event.clientY);
+      field.setSelectionRange(at, at);
       formsInsert(field, line);
     });
   },
