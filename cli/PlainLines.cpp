@@ -60,6 +60,34 @@ bool PlainLine(const char* p, const char* end, char& letter) {
     return true;
 }
 
+// "valid\tDNI\t" and "wrong-check\tDNI\t", the first two fields of a DNI's line.
+struct Prefix {
+    explicit constexpr Prefix(checkletter::IdVerdict verdict) {
+        for (const std::string_view field :
+             {checkletter::VerdictName(verdict), checkletter::KindName(checkletter::IdKind::Dni)}) {
+            for (const char c : field) text[size++] = c;
+            text[size++] = '\t';
+        }
+    }
+    char text[16] = {};
+    std::size_t size = 0;
+};
+constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
+constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
+constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
+static_assert(kWrongCheckPrefix.size == kPrefixRoom);
+
+// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
+// BM_CompanionCheck_vs_Wc_10M.
+template <const Prefix& kPrefix>
+char* WriteDniLine(char* line, const char* id, char letter) {
+    std::memcpy(line, kPrefix.text, kPrefixRoom);
+    std::memcpy(line + kPrefix.size, id, 8);
+    const char tail[] = {id[8], '\t', letter, '\n'};
+    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
+    return line + kPrefix.size + 8 + sizeof tail;
+}
+
 // Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
 // into `letters`, which has room for 8 more; returns how many lines were plain.
 using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
@@ -222,6 +250,97 @@ struct Avx512 {
     }
 };
 
+// --check's valid DNI lines with "\n", straight from the block: six lines of 22 bytes in
+// three stores, each byte picked from the block or from the line's constant fields and
+// letter. BM_CompanionCheck_vs_Wc_10M.
+struct ValidDniBlock {
+    using S = Shape<9, false>;
+    static constexpr std::size_t kLines = Block<S>::kLines;
+    static constexpr std::size_t kLineSize = kValidPrefix.size + 12;
+    static constexpr std::size_t kSize = kLines * kLineSize;
+    // The second source: the prefix, a tab and a line feed, then each line's letter.
+    static constexpr std::size_t kTab = kValidPrefix.size, kLineFeed = kTab + 1, kLetters = 16;
+    static constexpr std::array<char, 64> kFields = [] {
+        std::array<char, 64> fields{};
+        for (std::size_t i = 0; i < kValidPrefix.size; ++i) fields[i] = kValidPrefix.text[i];
+        fields[kTab] = '\t';
+        fields[kLineFeed] = '\n';
+        return fields;
+    }();
+    // Where each output byte comes from: below 64, the block; from 64, the fields.
+    static constexpr std::array<std::array<char, 64>, 3> kOrder = [] {
+        std::array<std::array<char, 64>, 3> order{};
+        for (std::size_t k = 0; k < kSize; ++k) {
+            const std::size_t line = k / kLineSize, at = k % kLineSize;
+            std::size_t from = 0;
+            if (at < kValidPrefix.size) {
+                from = 64 + at;
+            } else if (at < kValidPrefix.size + 9) {
+                from = line * S::kStride + at - kValidPrefix.size;
+            } else if (at == kValidPrefix.size + 9) {
+                from = 64 + kTab;
+            } else if (at == kValidPrefix.size + 10) {
+                from = 64 + kLetters + line;
+            } else {
+                from = 64 + kLineFeed;
+            }
+            order[k / 64][k % 64] = static_cast<char>(from);
+        }
+        return order;
+    }();
+    // Byte 8 * j gathers line j's given letter; byte kLetters + j, its right letter.
+    static constexpr std::array<char, 64> kGiven = [] {
+        std::array<char, 64> order{};
+        for (std::size_t line = 0; line < kLines; ++line)
+            order[8 * line] = static_cast<char>(line * S::kStride + 8);
+        return order;
+    }();
+    static constexpr std::array<char, 64> kLetterPlaces = [] {
+        std::array<char, 64> order{};
+        for (std::size_t line = 0; line < kLines; ++line)
+            order[kLetters + line] = static_cast<char>(8 * line);
+        return order;
+    }();
+    static constexpr std::uint64_t kFirstBytes = 0x0101010101010101 & ((1ULL << (8 * kLines)) - 1);
+    static constexpr std::uint64_t kLetterBytes = ((1ULL << kLines) - 1) << kLetters;
+    static_assert(kSize <= 3 * 64 && kLetters + kLines <= 64);
+
+    // Writes the valid lines of whole blocks at `p`, at most `maxLines`, to `out`, which has
+    // room for 64 bytes more; returns how many.
+    [[gnu::target(PLAIN_LINES_AVX512)]] static std::size_t Write(const char* p, const char* end,
+                                                                 std::size_t maxLines, char* out) {
+        const __m512i gather = _mm512_loadu_si512(Block<S>::kGather.data());
+        const __m512i table = _mm512_loadu_si512(kLetterTable.data());
+        const __m512i fields = _mm512_loadu_si512(kFields.data());
+        const __m512i given = _mm512_loadu_si512(kGiven.data());
+        const __m512i letterPlaces = _mm512_loadu_si512(kLetterPlaces.data());
+        std::size_t count = 0;
+        while (maxLines - count >= kLines && end - p >= 64) {
+            const __m512i bytes = _mm512_loadu_si512(p);
+            const __mmask64 digits = _mm512_cmplt_epu8_mask(
+                _mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
+            const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+            if (Block<S>::PlainLines(digits, lineFeeds, 0) != kLines) break;
+            const __m512i letters = _mm512_permutexvar_epi8(
+                Remainders512(_mm512_permutexvar_epi8(gather, bytes)), table);
+            const __mmask64 right = _mm512_mask_cmpeq_epi8_mask(
+                kFirstBytes, letters, _mm512_permutexvar_epi8(given, bytes));
+            if (right != kFirstBytes) break;
+            const __m512i lineFields = _mm512_or_si512(
+                fields, _mm512_maskz_permutexvar_epi8(kLetterBytes, letterPlaces, letters));
+            for (std::size_t i = 0; i < 3; ++i) {
+                _mm512_storeu_si512(out + 64 * i,
+                                    _mm512_permutex2var_epi8(
+                                        bytes, _mm512_loadu_si512(kOrder[i].data()), lineFields));
+            }
+            out += kSize;
+            count += kLines;
+            p += kLines * S::kStride;
+        }
+        return count;
+    }
+};
+
 // AVX2: the same block checked in two halves, the digits gathered four lines to a register,
 // the letters looked up in two 16-byte halves of the table. BM_CompanionLetters_vs_Wc_10M.
 #define PLAIN_LINES_AVX2 "avx2"
@@ -306,11 +425,17 @@ struct Avx2 {
 #endif  // PLAIN_LINES_X86
 
 // One set's kernels for each shape: numbers (letters, --complete) and IDs (--check).
+// A set's writer of --check's valid lines with "\n", in place of its letters and the common
+// writer; null where the set has none.
+using ValidDniWriter = std::size_t (*)(const char* p, const char* end, std::size_t maxLines,
+                                       char* out);
+
 struct Kernels {
     Kernel numbers;
     Kernel numbersCrLf;
     Kernel ids;
     Kernel idsCrLf;
+    ValidDniWriter validDnis = nullptr;
 };
 
 template <class Set>
@@ -322,8 +447,11 @@ constexpr Kernels KernelsOf() {
 Kernels KernelsFor(InstructionSet set) {
     switch (set) {
 #ifdef PLAIN_LINES_X86
-        case InstructionSet::Avx512:
-            return KernelsOf<Avx512>();
+        case InstructionSet::Avx512: {
+            Kernels kernels = KernelsOf<Avx512>();
+            kernels.validDnis = &ValidDniBlock::Write;
+            return kernels;
+        }
         case InstructionSet::Avx2:
             return KernelsOf<Avx2>();
 #endif
@@ -369,34 +497,6 @@ const char* AnswerBatches(const char* begin, const char* end, Write write) {
     }
 }
 
-// "valid\tDNI\t" and "wrong-check\tDNI\t", the first two fields of a DNI's line.
-struct Prefix {
-    explicit constexpr Prefix(checkletter::IdVerdict verdict) {
-        for (const std::string_view field :
-             {checkletter::VerdictName(verdict), checkletter::KindName(checkletter::IdKind::Dni)}) {
-            for (const char c : field) text[size++] = c;
-            text[size++] = '\t';
-        }
-    }
-    char text[16] = {};
-    std::size_t size = 0;
-};
-constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
-constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
-constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
-static_assert(kWrongCheckPrefix.size == kPrefixRoom);
-
-// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
-// BM_CompanionCheck_vs_Wc_10M.
-template <const Prefix& kPrefix>
-char* WriteDniLine(char* line, const char* id, char letter) {
-    std::memcpy(line, kPrefix.text, kPrefixRoom);
-    std::memcpy(line + kPrefix.size, id, 8);
-    const char tail[] = {id[8], '\t', letter, '\n'};
-    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
-    return line + kPrefix.size + 8 + sizeof tail;
-}
-
 }  // namespace
 
 const char* AnswerLetters(const char* begin, const char* end, OutputBuffer& out,
@@ -432,6 +532,15 @@ const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& 
 }
 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
+    if (const ValidDniWriter writeValidDnis = CurrentKernels().validDnis) {
+        constexpr std::size_t kLineSize = kValidPrefix.size + 12;
+        for (std::size_t count = 1; count > 0;) {
+            char* const lines = out.Reserve(kBatchLines * kLineSize + 64);
+            count = writeValidDnis(begin, end, kBatchLines, lines);
+            out.Commit(lines + count * kLineSize);
+            begin += count * Shape<9, false>::kStride;
+        }
+    }
     return AnswerBatches<9>(
         begin, end,
         [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
