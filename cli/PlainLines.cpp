@@ -303,7 +303,7 @@ struct ValidDniBlock {
     }();
     static constexpr std::uint64_t kFirstBytes = 0x0101010101010101 & ((1ULL << (8 * kLines)) - 1);
     static constexpr std::uint64_t kLetterBytes = ((1ULL << kLines) - 1) << kLetters;
-    static_assert(kSize <= 3 * 64 && kLetters + kLines <= 64);
+    static_assert(kSize <= sizeof kOrder && kLetters + kLines <= 64);
 
     // Writes the valid lines of whole blocks at `p`, at most `maxLines`, to `out`, which has
     // room for 64 bytes more; returns how many.
