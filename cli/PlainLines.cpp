@@ -168,19 +168,30 @@ constexpr long long kPackedWeights = [] {
 template <class S>
 struct Block {
     static constexpr std::size_t kLines = 64 / S::kStride;
-    static constexpr std::uint64_t Bits(std::size_t offset) {
-        std::uint64_t bits = 0;
-        for (std::size_t line = 0; line < kLines; ++line)
-            bits |= 1ULL << (line * S::kStride + offset);
-        return bits;
-    }
-    static constexpr std::uint64_t kDigits = [] {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < 8; ++i) bits |= Bits(i);
-        return bits;
+    // Each byte is checked in one comparison, after an exclusive or with what it should be:
+    // a digit's byte with '0' gives 0..9, a line break's gives 0, any other byte more.
+    // BM_CompanionLetters_vs_Wc_10M.
+    static constexpr std::array<char, 64> kExpected = [] {
+        std::array<char, 64> expected{};
+        for (std::size_t line = 0; line < kLines; ++line) {
+            for (std::size_t i = 0; i < 8; ++i) expected[line * S::kStride + i] = '0';
+            if (S::kCrLf) expected[line * S::kStride + S::kContent] = '\r';
+            expected[line * S::kStride + S::kStride - 1] = '\n';
+        }
+        return expected;
     }();
-    static constexpr std::uint64_t kLineFeeds = Bits(S::kStride - 1);
-    static constexpr std::uint64_t kCarriageReturns = S::kCrLf ? Bits(S::kContent) : 0;
+    // The largest result allowed: 9 for a digit, 0 for a break, any for the bytes after the
+    // block's lines and --check's letters, which are compared with the right ones.
+    static constexpr std::array<unsigned char, 64> kLargest = [] {
+        std::array<unsigned char, 64> largest{};
+        largest.fill(0xFF);
+        for (std::size_t line = 0; line < kLines; ++line) {
+            for (std::size_t i = 0; i < 8; ++i) largest[line * S::kStride + i] = 9;
+            for (std::size_t i = S::kContent; i < S::kStride; ++i)
+                largest[line * S::kStride + i] = 0;
+        }
+        return largest;
+    }();
     // Byte 8 * j + i gathers digit i of line j.
     static constexpr std::array<char, 64> kGather = [] {
         std::array<char, 64> order{};
@@ -189,15 +200,12 @@ struct Block {
                 order[8 * line + i] = static_cast<char>(line * S::kStride + i);
         return order;
     }();
-    // How many of the block's lines, from its first, are plain, from the bytes found where
-    // digits, line feeds and carriage returns should be. A block of mostly plain lines
-    // keeps its vector answers: BM_CompanionTenthInvalid_vs_Clean_10M.
-    static std::size_t PlainLines(std::uint64_t digits, std::uint64_t lineFeeds,
-                                  std::uint64_t carriageReturns) {
-        const std::uint64_t missing =
-            (~digits & kDigits) | (~lineFeeds & kLineFeeds) | (~carriageReturns & kCarriageReturns);
-        return missing == 0 ? kLines
-                            : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
+    // How many of the block's lines, from its first, are plain, from the mask of its bytes
+    // that are as they should be. A block of mostly plain lines keeps its vector answers:
+    // BM_CompanionTenthInvalid_vs_Clean_10M.
+    static std::size_t PlainLines(std::uint64_t sound) {
+        return ~sound == 0 ? kLines
+                           : static_cast<std::size_t>(std::countr_zero(~sound)) / S::kStride;
     }
 };
 
@@ -229,15 +237,13 @@ struct Avx512 {
         using B = Block<S>;
         const __m512i gather = _mm512_loadu_si512(B::kGather.data());
         const __m512i table = _mm512_loadu_si512(kLetterTable.data());
+        const __m512i expected = _mm512_loadu_si512(B::kExpected.data());
+        const __m512i largest = _mm512_loadu_si512(B::kLargest.data());
         std::size_t count = 0;
         while (maxLines - count >= B::kLines && end - p >= 64) {
             const __m512i bytes = _mm512_loadu_si512(p);
-            const __mmask64 digits = _mm512_cmplt_epu8_mask(
-                _mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
-            const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-            const __mmask64 carriageReturns =
-                S::kCrLf ? _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) : 0;
-            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            const std::size_t plain =
+                B::PlainLines(_mm512_cmple_epu8_mask(_mm512_xor_si512(bytes, expected), largest));
             if (plain == 0) return count;
             const __m512i remainders = Remainders512(_mm512_permutexvar_epi8(gather, bytes));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(letters + count),
@@ -314,13 +320,14 @@ struct ValidDniBlock {
         const __m512i fields = _mm512_loadu_si512(kFields.data());
         const __m512i given = _mm512_loadu_si512(kGiven.data());
         const __m512i letterPlaces = _mm512_loadu_si512(kLetterPlaces.data());
+        const __m512i expected = _mm512_loadu_si512(Block<S>::kExpected.data());
+        const __m512i largest = _mm512_loadu_si512(Block<S>::kLargest.data());
         std::size_t count = 0;
         while (maxLines - count >= kLines && end - p >= 64) {
             const __m512i bytes = _mm512_loadu_si512(p);
-            const __mmask64 digits = _mm512_cmplt_epu8_mask(
-                _mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
-            const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-            if (Block<S>::PlainLines(digits, lineFeeds, 0) != kLines) break;
+            const __mmask64 sound =
+                _mm512_cmple_epu8_mask(_mm512_xor_si512(bytes, expected), largest);
+            if (Block<S>::PlainLines(sound) != kLines) break;
             const __m512i letters = _mm512_permutexvar_epi8(
                 Remainders512(_mm512_permutexvar_epi8(gather, bytes)), table);
             const __mmask64 right = _mm512_mask_cmpeq_epi8_mask(
@@ -345,14 +352,16 @@ struct ValidDniBlock {
 // the letters looked up in two 16-byte halves of the table. BM_CompanionLetters_vs_Wc_10M.
 #define PLAIN_LINES_AVX2 "avx2"
 
-[[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint64_t Mask256(__m256i low, __m256i high) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
-}
-
-[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i IsDigit256(__m256i bytes) {
-    const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values);
+// The mask of the 32 bytes at `p` that are no larger than `largest` after an exclusive or
+// with `expected` (see Block).
+[[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint32_t Sound256(const char* p, const char* expected,
+                                                                const unsigned char* largest) {
+    const __m256i bytes =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(expected)));
+    const __m256i limit = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(largest));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes)));
 }
 
 // The letters of four lines whose digits start at `line`, `stride` bytes apart.
@@ -400,17 +409,11 @@ struct Avx2 {
         using B = Block<S>;
         std::size_t count = 0;
         while (maxLines - count >= B::kLines && end - p >= 64) {
-            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-            const std::uint64_t digits = Mask256(IsDigit256(low), IsDigit256(high));
-            const std::uint64_t lineFeeds =
-                Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
-                        _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
-            const std::uint64_t carriageReturns =
-                S::kCrLf ? Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\r')),
-                                   _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\r')))
-                         : 0;
-            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            const std::uint64_t sound =
+                Sound256(p, B::kExpected.data(), B::kLargest.data()) |
+                std::uint64_t{Sound256(p + 32, B::kExpected.data() + 32, B::kLargest.data() + 32)}
+                    << 32;
+            const std::size_t plain = B::PlainLines(sound);
             if (plain == 0) return count;
             FourLetters256<4>(p, S::kStride, letters + count);
             FourLetters256<B::kLines - 4>(p + 4 * S::kStride, S::kStride, letters + count + 4);
