@@ -364,23 +364,34 @@ struct ValidDniBlock {
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes)));
 }
 
-// The letters of four lines whose digits start at `line`, `stride` bytes apart.
+// The digits of `kLines` lines (at most four) that start at `line`, `stride` bytes apart, one
+// line to each 64-bit lane. Read into registers, not through memory, where four small stores
+// read back as one large load stall: BM_CompanionLetters_vs_Wc_10M.
 template <std::size_t kLines>
-[[gnu::target(PLAIN_LINES_AVX2)]] inline void FourLetters256(const char* line, std::size_t stride,
-                                                             char* letters) {
-    // Read into registers, not through memory, where four small stores read back as one
-    // large load stall: BM_CompanionLetters_vs_Wc_10M.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i Gather256(const char* line, std::size_t stride) {
     long long digits[4] = {};
     for (std::size_t i = 0; i < kLines; ++i) std::memcpy(&digits[i], line + i * stride, 8);
-    const __m256i gathered = _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
-    const __m256i pairs = _mm256_maddubs_epi16(gathered, _mm256_set1_epi64x(kPackedWeights));
+    return _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
+}
+
+// Each lane's remainder by 23, in its lowest byte.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i Remainders256(__m256i digits) {
+    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi64x(kPackedWeights));
     const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
     const __m256i sums = _mm256_add_epi32(_mm256_add_epi32(quads, _mm256_srli_epi64(quads, 32)),
                                           _mm256_set1_epi64x(kBias));
     const __m256i quotients = _mm256_srli_epi64(
         _mm256_mul_epu32(sums, _mm256_set1_epi64x(static_cast<long long>(kReciprocal))), 16);
-    const __m256i remainders =
-        _mm256_sub_epi32(sums, _mm256_mul_epu32(quotients, _mm256_set1_epi64x(kModulus)));
+    return _mm256_sub_epi32(sums, _mm256_mul_epu32(quotients, _mm256_set1_epi64x(kModulus)));
+}
+
+// The letters of eight lines, whose remainders are in `first` (lines 0 to 3) and `second`
+// (4 to 7), looked up together: BM_CompanionLetters_vs_Wc_10M.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline void EightLetters256(__m256i first, __m256i second,
+                                                              char* letters) {
+    const __m256i lowest = _mm256_set1_epi64x(0xFF);
+    const __m256i remainders = _mm256_or_si256(
+        _mm256_and_si256(first, lowest), _mm256_slli_epi64(_mm256_and_si256(second, lowest), 8));
     // A shuffle gives zero for an index with its top bit set: the first half answers 0..15,
     // the second 16..22.
     const __m256i tableLow = _mm256_broadcastsi128_si256(
@@ -390,15 +401,13 @@ template <std::size_t kLines>
     const __m256i found = _mm256_or_si256(
         _mm256_shuffle_epi8(tableLow, _mm256_adds_epu8(remainders, _mm256_set1_epi8(0x70))),
         _mm256_shuffle_epi8(tableHigh, _mm256_sub_epi8(remainders, _mm256_set1_epi8(16))));
-    // Each lane's two letters to its first two bytes.
+    // The first half holds lines 0, 1, 4 and 5, the second 2, 3, 6 and 7, in pairs.
     const __m256i packed = _mm256_shuffle_epi8(
-        found, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8,
-                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-    const std::uint32_t low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(packed));
-    const std::uint32_t high =
-        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
-    const std::uint32_t four = (low & 0xFFFF) | high << 16;
-    std::memcpy(letters, &four, 4);
+        found, _mm256_setr_epi8(0, 8, 1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8, 1,
+                                9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    _mm_storel_epi64(
+        reinterpret_cast<__m128i*>(letters),
+        _mm_unpacklo_epi16(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1)));
 }
 
 struct Avx2 {
@@ -415,8 +424,9 @@ struct Avx2 {
                     << 32;
             const std::size_t plain = B::PlainLines(sound);
             if (plain == 0) return count;
-            FourLetters256<4>(p, S::kStride, letters + count);
-            FourLetters256<B::kLines - 4>(p + 4 * S::kStride, S::kStride, letters + count + 4);
+            EightLetters256(Remainders256(Gather256<4>(p, S::kStride)),
+                            Remainders256(Gather256<B::kLines - 4>(p + 4 * S::kStride, S::kStride)),
+                            letters + count);
             count += plain;
             p += plain * S::kStride;
             if (plain < B::kLines) return count;
