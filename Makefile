@@ -55,9 +55,10 @@ test: build sanitize-build windows web
 	ctest --preset windows
 	ctest --preset web
 
-bench: build web
+bench: build windows web
 	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench
 	/usr/bin/python3 bench/page_bench.py $(WEB_BUILD)/letra-dni.html
+	python3 bench/program_sizes.py $(BUILD) $(WIN_BUILD) $(WEB_BUILD)
 
 run: build
 	@bash scripts/run-window.sh $(BUILD)/ui/letra-dni $(BUILD)/letra-dni-window.png

@@ -31,6 +31,12 @@ if(LETRA_DNI_GUI)
   find_program(WIXL wixl REQUIRED)
   set(wxs ${PROJECT_SOURCE_DIR}/packaging/windows/letra-dni.wxs)
   set(icon ${CMAKE_BINARY_DIR}/ui/win32/MAINICON.ico)
+  # The installer's custom actions for the folders it makes above a chosen folder: Windows'
+  # own DLLs only, and no C runtime.
+  add_library(made_folders MODULE ${PROJECT_SOURCE_DIR}/packaging/windows/MadeFolders.cpp)
+  target_compile_definitions(made_folders PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
+  target_link_options(made_folders PRIVATE -nostdlib -Wl,-e,DllEntry -s)
+  target_link_libraries(made_folders PRIVATE kernel32 msi letra_dni_build_flags)
   # An installer of these files that calls itself `version`.
   function(add_installer output version)
     # wixl takes the files' paths relative to the folder it runs in.
@@ -41,8 +47,10 @@ if(LETRA_DNI_GUI)
               --define CliExe=$<PATH:RELATIVE_PATH,$<TARGET_FILE:letra-dni-cli>,${here}>
               --define Readme=$<PATH:RELATIVE_PATH,${readme},${here}>
               --define Licence=$<PATH:RELATIVE_PATH,${licence},${here}>
-              --define Icon=$<PATH:RELATIVE_PATH,${icon},${here}> ${wxs}
-      DEPENDS letra-dni letra-dni-cli mainicon ${wxs} ${readme} ${licence} ${icon}
+              --define Icon=$<PATH:RELATIVE_PATH,${icon},${here}>
+              --define MadeFolders=$<PATH:RELATIVE_PATH,$<TARGET_FILE:made_folders>,${here}>
+              ${wxs}
+      DEPENDS letra-dni letra-dni-cli mainicon made_folders ${wxs} ${readme} ${licence} ${icon}
       WORKING_DIRECTORY ${here}
       VERBATIM)
   endfunction()

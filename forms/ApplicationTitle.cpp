@@ -7,9 +7,13 @@
 namespace forms {
 namespace {
 
+// What stands for a title that the rule leaves empty: a box without one would be titled by
+// the toolkit, or the system, with the file name as it is.
+constexpr const char* kUntitled = "letra-dni";
+
 std::string TitleFromFileName(std::string_view name, LowerCaseFunction lowerCase) {
     name = name.substr(0, name.find('.'));
-    if (name.empty()) return {};
+    if (name.empty()) return kUntitled;
     // The first character is kept whole and unchanged.
     const std::size_t first = text::DecodeUtf8(name).length;
     return std::string(name.substr(0, first)) + lowerCase(name.substr(first));
@@ -51,7 +55,7 @@ std::string TitleFromExecutablePath(std::string_view path, char separator,
 
 std::string TitleFromPagePath(std::string_view path, LowerCaseFunction lowerCase) {
     const std::string_view segment = path.substr(path.find_last_of('/') + 1);
-    if (segment.empty()) return "letra-dni";
+    if (segment.empty()) return kUntitled;
     return TitleFromFileName(WithReplacementCharacters(PercentDecoded(segment)), lowerCase);
 }
 

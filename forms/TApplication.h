@@ -1,8 +1,8 @@
 #pragma once
 
 // The forms layer: TApplication, TForm, TLabel, TEdit, TButton and the error box, in plain
-// C++. A backend (forms/qt/, forms/win32/; forms/CMakeLists.txt picks one) defines the
-// Peer structs and the members not defined in forms/*.cpp: see forms/README.md.
+// C++. A backend (forms/qt/, forms/win32/ or forms/web/; forms/CMakeLists.txt picks one)
+// defines the Peer structs and the members not defined in forms/*.cpp: see forms/README.md.
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
   orca speech-dispatcher openbox
   fonts-dejavu-core fonts-liberation2 imagemagick
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev file
+  desktop-file-utils appstream lintian man-db groff-base help2man dpkg-dev file
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine librsvg2-bin wixl msitools
   unicode-data
   emscripten nodejs chromium chromium-driver python3-selenium

@@ -9,9 +9,9 @@ set(component COMPONENT development)
 set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checkletter)
 set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Plain position-independent code, fit for a shared library: LTO bytecode would tie its
-# users to this very compiler version, and clang reads none. The build type's own setting,
-# which the top level turns on for Release, comes first.
+# Plain position-independent code, fit for a shared library, without LTO (why: see
+# checkletter/CMakeLists.txt), whatever the build type's own setting, which the top level
+# turns on for Release.
 add_library(checkletter_package STATIC ${checkletter_sources})
 add_library(checkletter::checkletter ALIAS checkletter_package)
 set_target_properties(checkletter_package PROPERTIES

@@ -66,15 +66,50 @@ void EditField::mouseReleaseEvent(QMouseEvent* event) {
     PasteFirstLine(QClipboard::Selection);
 }
 
+// A drop that would leave only part of the dragged text in the field, its first line as far
+// as the length limit leaves room beside the text already there, is a copy: a source told of
+// a move deletes all it dragged. A source that offers no copy is refused, and so is a drop of
+// which nothing would be taken.
+EditField::DropKind EditField::KindOfDrop(const QDropEvent& event) const {
+    const QString dragged = event.mimeData()->text();
+    const qsizetype room = std::max<qsizetype>(maxLength() - text().size(), 0);
+    const qsizetype taken = std::min(FirstLine(dragged).size(), room);
+    if (taken == dragged.size()) return DropKind::Whole;
+    if (taken == 0 || !(event.possibleActions() & Qt::CopyAction)) return DropKind::Refused;
+    return DropKind::PartCopied;
+}
+
+void EditField::dragEnterEvent(QDragEnterEvent* event) { AcceptAsTheDropWillBe(event); }
+
+void EditField::dragMoveEvent(QDragMoveEvent* event) { AcceptAsTheDropWillBe(event); }
+
+// A source acts on the action that the field accepted while the drag moved over it; one in
+// another process does not wait for the drop's. So the drop's kind is told from the start.
+void EditField::AcceptAsTheDropWillBe(QDragMoveEvent* event) {
+    QLineEdit::dragMoveEvent(event);
+    if (!event->isAccepted()) return;
+    switch (KindOfDrop(*event)) {
+        case DropKind::Whole:
+            return;
+        case DropKind::Refused:
+            return event->ignore();
+        case DropKind::PartCopied:
+            event->setDropAction(Qt::CopyAction);
+            return event->accept();
+    }
+}
+
 void EditField::dropEvent(QDropEvent* event) {
-    const QString text = event->mimeData()->text();
-    const QString line = FirstLine(text);
-    if (line == text) return QLineEdit::dropEvent(event);
-    // Taking part of the text is a copy: a source told of a move would delete all of it. A
-    // source that offers no copy keeps its text, refused.
-    if (line.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return event->ignore();
+    switch (KindOfDrop(*event)) {
+        case DropKind::Whole:
+            return QLineEdit::dropEvent(event);
+        case DropKind::Refused:
+            return event->ignore();
+        case DropKind::PartCopied:
+            break;
+    }
     QMimeData firstLine;
-    firstLine.setText(line);
+    firstLine.setText(FirstLine(event->mimeData()->text()));
     QDropEvent changed(event->position(), Qt::CopyAction, &firstLine, event->buttons(),
                        event->modifiers(), event->type());
     QLineEdit::dropEvent(&changed);

@@ -19,10 +19,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    enum class DropKind { Whole, PartCopied, Refused };
+    DropKind KindOfDrop(const QDropEvent& event) const;
+    void AcceptAsTheDropWillBe(QDragMoveEvent* event);
     void PasteFirstLine(QClipboard::Mode mode);
     void InsertFirstLine(const QString& incoming);
     void TypeThroughOnKeyPress(QKeyEvent* event);

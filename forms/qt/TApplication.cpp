@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/ApplicationTitle.h"
+#include "forms/ErrorBoxText.h"
 #include "forms/qt/QtText.h"
 
 namespace forms {
@@ -95,6 +96,10 @@ struct TApplication::Peer {
 TApplication::TApplication(int& argc, char** argv) : peer_(std::make_unique<Peer>()) {
     OpenClosedStandardStreams();
     peer_->toolkit = StartToolkit(argc, argv);
+    // The toolkit titles a window that has no title of its own with the application's name,
+    // the file name as it was started, which may hold any character.
+    QCoreApplication::setApplicationName(
+        ToQString(ErrorBoxTitle(QCoreApplication::applicationName().toStdString())));
     LoadToolkitTranslations(*peer_->toolkit);
     Application = this;
 }

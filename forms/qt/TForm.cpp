@@ -31,7 +31,13 @@ void TForm::SetFont(std::initializer_list<std::string_view> families, int pixelS
     peer_->window->setFont(font);
 }
 
-void TForm::Show() { peer_->window->show(); }
+// The window gives the focus, when first activated, to the first control of the chain; the
+// toolkit's own choice follows where the window itself stands in its focus chain.
+void TForm::Show() {
+    const std::vector<TControl*> chain = TabChain();
+    if (!chain.empty() && !peer_->window->focusWidget()) WidgetOf(*chain.front())->setFocus();
+    peer_->window->show();
+}
 
 void TForm::ChainTabOrder() {
     const std::vector<TControl*> chain = TabChain();

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Version",
          {"--vers", "12a"},
          "",
-         "letra-dni-cli (letra-dni) 1.0.0\n"
+         "letra-dni-cli (letra-dni) " LETRA_DNI_VERSION "\n"
          "Copyright (C) 2026 letra-dni developers.\n"
          "License MIT: <https://opensource.org/licenses/MIT>.\n"
          "This is free software: you are free to change and redistribute it.\n"

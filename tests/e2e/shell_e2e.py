@@ -2,22 +2,19 @@
 """Starts the built letra-dni where its surroundings are hostile, as a process.
 
 Without a display it must say so in one line and exit 1, with no core dump. With its
-standard streams closed it must still open its window. Run on a private X server
-(scripts/with-private-x.sh), which the closed-stream cases use.
+standard streams closed it must still open its window, on an X server of the test's own
+(tests/support/python/e2e.py).
 Usage: shell_e2e.py PATH_TO_LETRA_DNI
 """
 import os
+import pathlib
 import resource
 import subprocess
 import sys
 
-failures = 0
-
-
-def check(condition, message):
-    global failures
-    print(f"{'ok' if condition else 'FAIL'} - {message}")
-    failures += 0 if condition else 1
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
 
 
 def environment(**changes):
@@ -49,40 +46,34 @@ def without_display(program):
         check(run.stderr == expected, f"{what}: one line {expected.strip()!r} (got {run.stderr!r})")
 
 
-def window_appears(process):
+def window_appears(session, process):
     search = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
                              str(process.pid), "--name", "^Form1$"],
-                            capture_output=True, timeout=60)
+                            env=session.env, capture_output=True, timeout=60)
     return search.returncode == 0
 
 
-def with_streams_closed(program):
-    env = dict(os.environ)
+def with_streams_closed(session, program):
+    env = dict(session.env)
     env.pop("XDG_RUNTIME_DIR", None)  # so that the toolkit has a warning to write
     for what, closed in (("standard error", (2,)), ("all three standard streams", (0, 1, 2))):
-        process = subprocess.Popen([program], env=env,
-                                   preexec_fn=lambda fds=closed: [os.close(fd) for fd in fds])
+        process = session.start([program], env=env,
+                                preexec_fn=lambda fds=closed: [os.close(fd) for fd in fds])
         try:
-            try:
-                shown = window_appears(process)
-            except subprocess.TimeoutExpired:
-                shown = False
-            check(shown, f"with {what} closed, the window opens")
-        finally:
-            process.kill()
-            process.wait()
+            shown = window_appears(session, process)
+        except subprocess.TimeoutExpired:
+            shown = False
+        check(shown, f"with {what} closed, the window opens")
+        process.kill()
+        process.wait()
 
 
-def main():
+def main(session):
     program = sys.argv[1]
-    if not os.environ.get("DISPLAY"):
-        sys.exit("FAIL: run me under scripts/with-private-x.sh")
     without_display(program)
-    with_streams_closed(program)
-    if failures:
-        sys.exit(f"{failures} failed")
-    print("all passed")
+    session.start_x_server()
+    with_streams_closed(session, program)
 
 
 if __name__ == "__main__":
-    main()
+    e2e.run(main, tools=["Xvfb", "xdotool"])

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPath,
                              {"/x/\xF0\x9D\x90\x80"
                               "ABC",
                               "\xF0\x9D\x90\x80"
-                              "abc"},  // first outside 16 bits
-                             {"/x/.hidden", ""},
-                             {"/x/", ""},
+                              "abc"},                      // first outside 16 bits
+                             {"/x/.hidden", "letra-dni"},  // nothing before the "."
+                             {"/x/", "letra-dni"},
                              {"C:\\TOOLS\\LETRA.DNI.EXE", "Letra", '\\'},
                              {"C:\\Programas\\Ñ\\ÑANDÚ.exe", "Ñandú", '\\'},
                              {"C:\\Cálculo NIF.exe", "Cálculo nif", '\\'},
@@ -77,16 +79,29 @@ INSTANTIATE_TEST_SUITE_P(Paths, TitleFromPage,
                              {"/", "letra-dni"},
                              {"/x/", "letra-dni"},
                              {"", "letra-dni"},
-                             {"/x/.html", ""},
+                             {"/x/.html", "letra-dni"},
                              {"/x%2FY/ABC.html", "Abc"},    // a segment ends at a real "/"
                              {"/x/A%2FBC.html", "A/bc"},    // not at a decoded one
                              {"/x/A%2EBC.html", "A"},       // a decoded "." cuts as well
                              {"/x/%ZZAB%4", "%zzab%4"},     // not an escape: kept as it is
+                             {"/x/A%4G.html", "A%4g"},      // one hex digit is none either
                              {"/x/A%C3", "A\xEF\xBF\xBD"},  // a cut character
                              {"/x/%FFAB",
                               "\xEF\xBF\xBD"
                               "ab"},
                          }));
+
+// Whether a text holds no control, format or line-breaking character, which a title bar would
+// obey or hide, outside the isolates that may wrap it whole.
+bool ShowsEveryCharacter(QString text) {
+    if (text.startsWith(QChar(0x2068)) && text.endsWith(QChar(0x2069)))
+        text = text.mid(1, text.size() - 2);
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const auto category = c.category();
+        return category == QChar::Other_Control || category == QChar::Other_Format ||
+               category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    });
+}
 
 // Run by RenamedProgram below, in a renamed copy of this program: the title it took, and
 // the one its error box shows.
@@ -95,6 +110,9 @@ TEST(ThisProgram, HasTheTitleItsRunnerExpects) {
     const char* expectedInBox = std::getenv("LETRA_DNI_EXPECTED_BOX_TITLE");
     if (!expected || !expectedInBox) GTEST_SKIP() << "only run by RenamedProgram";
     EXPECT_EQ(Application->Title(), expected);
+    // What the toolkit titles an untitled window by, and tells screen readers the program is.
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_TRUE(ShowsEveryCharacter(name)) << name.toStdString();
     const auto seen = ErrorBoxWatcher().Run(
         [] { EXPECT_FALSE(Application->Dispatch([] { throw std::runtime_error("x"); })); });
     ASSERT_EQ(seen.size(), 1);
@@ -140,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Names, RenamedProgram,
                              {"Привет.exe", "Привет"},
                              {"漢字ABC", "漢字abc"},
                              {"😀APP.exe", "😀app"},
-                             {".hidden.exe", ""},
+                             {".hidden.exe", "letra-dni"},
+                             // Whatever follows the ".", the toolkit shows none of it raw.
+                             {".\u202Eexe.\x1B[2J\u200B", "letra-dni"},
                              // Bytes that are no UTF-8 are read as U+FFFD, one each.
                              {"\xFF\xFELETRA", "\uFFFD\uFFFDletra"},
                              {"ABC\xC3(DEF", "Abc\uFFFD(def"},

@@ -218,44 +218,53 @@ void PrintTo(const TabCase& c, std::ostream* os) {
     *os << "tab orders " << c.label << ", " << c.edit << ", " << c.button;
 }
 
-class TabChain : public testing::TestWithParam<TabCase> {};
+// With or without a widget of the toolkit's own in the window.
+class TabChain : public testing::TestWithParam<std::tuple<TabCase, bool>> {};
 
 // Any control with a tab order takes the focus by Tab, a label too; among equal tab orders
-// the one made first comes first. Tab from the last goes back to the first.
+// the one made first comes first. The focus starts on the first. A widget of the toolkit's
+// own in the window, which has no tab order, comes after the last, and Tab from it goes back
+// to the first. (In a window of the chain's controls alone, Tab would close the circle
+// whatever link between two of them was left out.)
 TEST_P(TabChain, TabWalksTheControlsByTabOrderThenByTheOrderTheyWereMadeIn) {
+    const auto& [orders, withOther] = GetParam();
     SmallForm form;  // its label, field and button, made in that order
-    form.label->SetTabOrder(GetParam().label);
-    form.edit->SetTabOrder(GetParam().edit);
-    form.button->SetTabOrder(GetParam().button);
+    QLineEdit* other = withOther ? new QLineEdit(WindowOf(form)) : nullptr;
+    if (other) other->setGeometry(8, 30, 40, 17);
+    form.label->SetTabOrder(orders.label);
+    form.edit->SetTabOrder(orders.edit);
+    form.button->SetTabOrder(orders.button);
     form.Show();
     WindowOf(form)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(form)));
     const std::map<QWidget*, std::string> names = {{WidgetOf(*form.label), "label"},
                                                    {WidgetOf(*form.edit), "edit"},
-                                                   {WidgetOf(*form.button), "button"}};
+                                                   {WidgetOf(*form.button), "button"},
+                                                   {other, "other"}};
     const auto focused = [&names] {
         const auto found = names.find(QApplication::focusWidget());
         return found == names.end() ? std::string("none") : found->second;
     };
-    for (const auto& [widget, name] : names)
-        if (name == GetParam().walk.front()) widget->setFocus();
+    // The window, first activated, gives the focus to the first control of the chain.
+    std::vector<std::string> expected = orders.walk;
+    if (other) expected.emplace_back("other");
     std::vector<std::string> walked = {focused()};
-    for (std::size_t i = 0; i < GetParam().walk.size(); ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked.push_back(focused());
     }
-    std::vector<std::string> expected = GetParam().walk;
     expected.push_back(expected.front());
     EXPECT_EQ(walked, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TabChain,
-                         testing::ValuesIn(std::vector<TabCase>{
-                             {0, 0, 0, {"label", "edit", "button"}},
-                             {2, 1, 0, {"button", "edit", "label"}},
-                             {1, 0, 1, {"edit", "label", "button"}},
-                             {1, 1, 0, {"button", "label", "edit"}},
-                         }));
+                         testing::Combine(testing::ValuesIn(std::vector<TabCase>{
+                                              {0, 0, 0, {"label", "edit", "button"}},
+                                              {2, 1, 0, {"button", "edit", "label"}},
+                                              {1, 0, 1, {"edit", "label", "button"}},
+                                              {1, 1, 0, {"button", "label", "edit"}},
+                                          }),
+                                          testing::Bool()));
 
 TEST_F(Controls, ALongerPasteIsCutAtTheLimit) {
     QApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('7')));
@@ -431,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, PasteIntoReadOnly,
                          });
 
 struct DropCase {
+    QString before;  // the field's text
     QString dragged;
     Qt::DropActions offered;
     Qt::KeyboardModifiers modifiers;  // Shift proposes a move, Control a copy
@@ -439,15 +449,24 @@ struct DropCase {
 };
 
 void PrintTo(const DropCase& c, std::ostream* os) {
-    *os << testing::PrintToString(c.dragged.toStdString()) << " offered " << c.offered.toInt()
-        << " with modifiers " << c.modifiers.toInt();
+    const std::string dragged = c.dragged.toStdString();
+    *os << testing::PrintToString(dragged.size() > 20 ? dragged.substr(0, 20) + "..." : dragged)
+        << " (" << dragged.size() << " bytes) into " << c.before.size() << " characters, offered "
+        << c.offered.toInt() << " with modifiers " << c.modifiers.toInt();
 }
 
 class DropFromASource : public Controls, public testing::WithParamInterface<DropCase> {};
 
+// The action a target tells its source of: the one accepted, or none.
+Qt::DropAction Told(const QDropEvent& event) {
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
 // A source deletes what it dragged when told the drop was a move: a drop that takes part of
-// the text must not say so.
+// the text must not say so, neither when it lands nor while the drag enters and moves over
+// the field, which is what a source in another process acts on.
 TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
+    Field()->setText(GetParam().before);
     QMimeData data;
     data.setText(GetParam().dragged);
     const QPoint at(4, Field()->height() / 2);
@@ -455,8 +474,10 @@ TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
     const auto modifiers = GetParam().modifiers;
     QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(Field(), &enter);
+    EXPECT_EQ(Told(enter), GetParam().reported) << "on entering";
     QDragMoveEvent move(at, offered, &data, Qt::LeftButton, modifiers);
     QApplication::sendEvent(Field(), &move);
+    EXPECT_EQ(Told(move), GetParam().reported) << "while moving";
     QDropEvent drop(at, offered, &data, Qt::LeftButton, modifiers);
     ASSERT_EQ(drop.proposedAction(), modifiers & Qt::ShiftModifier || !(offered & Qt::CopyAction)
                                          ? Qt::MoveAction
@@ -470,19 +491,33 @@ TEST_P(DropFromASource, ReportsAMoveOnlyWhenItTookTheWholeText) {
 }
 
 constexpr Qt::DropActions kCopyOrMove = Qt::CopyAction | Qt::MoveAction;
+const QString kToTheLimit(TEdit::MaxLength, QLatin1Char('7'));
+const QString kBeyondTheLimit(40'000, QLatin1Char('7'));
 
-INSTANTIATE_TEST_SUITE_P(Drags, DropFromASource,
-                         testing::ValuesIn(std::vector<DropCase>{
-                             {"12\n34", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
-                             {"12\u202834", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
-                             {"12\n34", kCopyOrMove, Qt::NoModifier, "12", Qt::CopyAction},
-                             {"12\n34", Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
-                             {"\n34", kCopyOrMove, Qt::ShiftModifier, "", Qt::IgnoreAction},
-                             // All of it taken: a move, as in the toolkit's line edit.
-                             {"1234", kCopyOrMove, Qt::ShiftModifier, "1234", Qt::MoveAction},
-                             {"1234", Qt::MoveAction, Qt::NoModifier, "1234", Qt::MoveAction},
-                             {"1234", kCopyOrMove, Qt::ControlModifier, "1234", Qt::CopyAction},
-                         }));
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DropFromASource,
+    testing::ValuesIn(std::vector<DropCase>{
+        {"", "12\n34", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+        {"", "12\u202834", kCopyOrMove, Qt::ShiftModifier, "12", Qt::CopyAction},
+        {"", "12\n34", kCopyOrMove, Qt::NoModifier, "12", Qt::CopyAction},
+        {"", "12\n34", Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
+        {"", "\n34", kCopyOrMove, Qt::ShiftModifier, "", Qt::IgnoreAction},
+        // One line, cut at the length limit: part of it taken, a copy.
+        {"", kBeyondTheLimit, kCopyOrMove, Qt::ShiftModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::CopyAction},
+        {"", kBeyondTheLimit, Qt::MoveAction, Qt::NoModifier, "", Qt::IgnoreAction},
+        {"9", kToTheLimit, kCopyOrMove, Qt::ShiftModifier,
+         std::string(TEdit::MaxLength - 1, '7') + "9", Qt::CopyAction},
+        {"9", "12", kCopyOrMove, Qt::ShiftModifier, "129", Qt::MoveAction},
+        {kToTheLimit, "1", kCopyOrMove, Qt::ShiftModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::IgnoreAction},
+        // All of it taken: a move, as in the toolkit's line edit.
+        {"", "1234", kCopyOrMove, Qt::ShiftModifier, "1234", Qt::MoveAction},
+        {"", "1234", Qt::MoveAction, Qt::NoModifier, "1234", Qt::MoveAction},
+        {"", "1234", kCopyOrMove, Qt::ControlModifier, "1234", Qt::CopyAction},
+        {"", kToTheLimit, Qt::MoveAction, Qt::NoModifier, std::string(TEdit::MaxLength, '7'),
+         Qt::MoveAction},
+    }));
 
 // A paste is an undo step of its own, between the typing before and after it, as in the
 // toolkit's line edit.

@@ -259,8 +259,8 @@ TEST(ErrorBox, OfAShortMessageIsTheSizeOfTheToolkitsOwn) {
     EXPECT_EQ(seen[0].clientSize, plain.size());
 }
 
-// Whatever the message, the whole box and its OK button stay on the screen, and every word
-// of the message can be read there.
+// Whatever the message, the whole box and its OK button stay on the screen, every word of
+// the message can be read there, and the toolkit has nothing to warn of.
 struct HugeCase {
     std::string name;
     std::string text;
@@ -271,18 +271,40 @@ void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
 
 class HugeMessage : public testing::TestWithParam<HugeCase> {};
 
+std::string Described(const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " +
+           std::to_string(r.x()) + "," + std::to_string(r.y());
+}
+
+// What the toolkit warns of, which a user who started the program from a terminal reads there.
+std::vector<std::string> toolkitWarnings;
+
+// The offscreen platform that tests run on says, of every window shown, what no user's
+// platform does.
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    const bool offscreenNotice = message == "This plugin does not support propagateSizeHints()";
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && !offscreenNotice)
+        toolkitWarnings.push_back(message.toStdString());
+}
+
 TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
     const HugeCase& c = GetParam();
+    toolkitWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
     const auto seen = ErrorBoxWatcher().Run([&] {
         EXPECT_FALSE(Application->Dispatch([&] {
             if (c.quoted) throw checkletter::EConvertError("'", c.text, kSuffix);
             throw std::runtime_error(c.text);
         }));
     });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(toolkitWarnings, std::vector<std::string>{});
     ASSERT_EQ(seen.size(), 1);
+    // Broken where it must be, the message is still the message: only line ends come in.
+    EXPECT_EQ(QString(seen[0].text).remove(QLatin1Char('\n')).toStdString(),
+              c.quoted ? BoxTextFor(c.text) : ErrorBoxText(c.text));
     EXPECT_TRUE(seen[0].screen.contains(seen[0].geometry))
-        << "box " << seen[0].geometry.width() << "x" << seen[0].geometry.height() << " on "
-        << seen[0].screen.width() << "x" << seen[0].screen.height();
+        << "box " << Described(seen[0].geometry) << " in " << Described(seen[0].screen);
     EXPECT_TRUE(seen[0].geometry.contains(seen[0].okButton));
     EXPECT_TRUE(seen[0].messageReadable) << seen[0].text.toStdString();
     // The box may break a line anywhere: what it holds, line ends aside, is bounded.
@@ -292,6 +314,7 @@ TEST_P(HugeMessage, GivesABoxThatFitsTheScreenWithOkVisible) {
 
 INSTANTIATE_TEST_SUITE_P(Messages, HugeMessage,
                          testing::ValuesIn(std::vector<HugeCase>{
+                             {"TheUsualMessage", "12a"},
                              {"FiveMegabytesOfDigits", std::string(5'000'000, '9')},
                              {"ThreeHundredDigits", std::string(300, '1')},
                              {"NineteenHundredLineBreaks", "12" + std::string(1900, '\n')},

@@ -58,6 +58,19 @@ for page in letra-dni letra-dni-cli; do
   ok "man $page renders without warnings"
 done
 
+# The version is written in checkletter/include/checkletter/Version.h; the files that name
+# the release must name that one.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+for page in letra-dni letra-dni-cli; do
+  title=$(zcat "$work/root/usr/share/man/man1/$page.1.gz" | sed -n 1p)
+  [[ $title == *"\"letra-dni $version\""* ]] || fail "man $page names another version than $version: $title"
+done
+entry=$(zcat "$work/root/usr/share/doc/letra-dni/changelog.gz" | sed -n 1p)
+[[ $entry == "letra-dni ($version) "* ]] || fail "the changelog's last entry is not $version: $entry"
+release=$(grep -o -m 1 '<release version="[^"]*"' "$work/root/usr/share/metainfo/org.letradni.LetraDni.metainfo.xml")
+[ "$release" = "<release version=\"$version\"" ] || fail "the AppStream data's last release is not $version: $release"
+ok "the manual pages, the changelog and the AppStream data name version $version"
+
 (cd "$build" && cpack -B "$work/package" >/dev/null)
 program=$(ls "$work"/package/letra-dni_*.deb)
 development=$(ls "$work"/package/libcheckletter-dev_*.deb)
@@ -85,4 +98,4 @@ for package in "$program" "$development"; do
 done
 
 # The installed program, started from the installed tree, names its error box after itself.
-"$source/scripts/with-private-x.sh" /usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"
+/usr/bin/python3 "$source/tests/e2e/window_e2e.py" "$work/root/usr/bin/letra-dni" "$build/installed-window.png"

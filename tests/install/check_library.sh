@@ -3,7 +3,9 @@
 # and builds a small project outside the tree against it, once through its CMake package
 # and once through pkg-config; checks that the archive is plain position-independent code,
 # which g++ and clang++ both link into a shared library; and builds the same project with
-# the whole source tree taken in by add_subdirectory, then with the library's folder alone.
+# the whole source tree taken in by add_subdirectory, then with the library's folder alone,
+# each with g++ and clang++ and their warnings as errors, leaving the project's own settings
+# (its install folders among them) as they were.
 # Usage: check_library.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -48,18 +50,15 @@ ok "libcheckletter.a holds no LTO sections"
 
 # A shared library of the user's own that calls into the archive: its objects must be
 # position-independent.
-cat > "$work/shared.cpp" <<'CPP'
-#include <checkletter/ComputeLetter.h>
-char LetterOf(const char* text) { return checkletter::ComputeLetter(text); }
-CPP
 for compiler in g++ clang++; do
   env -u CXXFLAGS -u LDFLAGS $compiler -std=c++17 -shared -fPIC -Wl,--no-undefined \
-    "$work/shared.cpp" $flags -o "$work/libshared-$compiler.so" ||
+    "$consumer/Letter.cpp" $flags -o "$work/libshared-$compiler.so" ||
     fail "$compiler cannot link libcheckletter.a into a shared library"
   ok "$compiler links libcheckletter.a into a shared library"
 done
 
-# What another project's build and install hold of ours: the library's files alone.
+# What another project's build and install hold of ours: the library's files alone, beside
+# the project's own library in the project's own lib/.
 library_only() {
   local tree=$1 prefix=$2
   for program in letra-dni letra-dni-cli; do
@@ -69,25 +68,30 @@ library_only() {
     [ ! -e "$tree/letra-dni/$own" ] || fail "letra-dni's $own are configured inside another project"
   done
   cmake --install "$tree" --prefix "$prefix" >/dev/null
-  others=$(cd "$prefix" && find . -type f | grep -Ev '^\./(include/checkletter/[A-Za-z]+\.h|lib/([^/]+/)?(libcheckletter\.a|cmake/checkletter/[A-Za-z-]+\.cmake|pkgconfig/checkletter\.pc))$' || true)
+  [ -f "$prefix/lib/libletter.a" ] ||
+    fail "the project's own library is not in its lib/: $(cd "$prefix" && find . -name libletter.a)"
+  others=$(cd "$prefix" && find . -type f | grep -Ev '^\./(include/checkletter/[A-Za-z]+\.h|lib/libletter\.a|lib/([^/]+/)?(libcheckletter\.a|cmake/checkletter/[A-Za-z-]+\.cmake|pkgconfig/checkletter\.pc))$' || true)
   [ -z "$others" ] || fail "another project's install holds more than the library: $others"
 }
 
-# The whole tree, as part of the other project's own build and install. Qt may be missing
-# there: nothing looks for it.
-env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/subdirectory-build" -G Ninja \
-  -DLETRA_DNI_SOURCE="$source" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON --no-warn-unused-cli >/dev/null ||
-  fail "the source tree taken in with add_subdirectory does not configure without Qt"
-cmake --build "$work/subdirectory-build" >/dev/null
-output=$("$work/subdirectory-build/consumer") || fail "the add_subdirectory consumer failed"
-[ "$output" = "$expected" ] || fail "the add_subdirectory consumer printed: $output"
-library_only "$work/subdirectory-build" "$work/subdirectory-prefix"
-ok "add_subdirectory(letra-dni) builds and installs checkletter::checkletter alone, without Qt"
-
-env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$work/folder-build" -G Ninja \
-  -DCHECKLETTER_SOURCE="$source/checkletter" >/dev/null
-cmake --build "$work/folder-build" >/dev/null
-output=$("$work/folder-build/consumer") || fail "the add_subdirectory(checkletter) consumer failed"
-[ "$output" = "$expected" ] || fail "the add_subdirectory(checkletter) consumer printed: $output"
-library_only "$work/folder-build" "$work/folder-prefix"
-ok "add_subdirectory(letra-dni/checkletter) builds and installs checkletter::checkletter"
+# The sources as part of another project's own build and install, with each compiler and
+# its warnings as errors: the whole tree (Qt may be missing there: nothing looks for it),
+# then the library's folder alone. The consumer fails to configure if they change its
+# settings.
+strict="-Werror -Wall -Wextra -Wconversion"
+for compiler in g++ clang++; do
+  for taken in "whole tree:-DLETRA_DNI_SOURCE=$source" "folder:-DCHECKLETTER_SOURCE=$source/checkletter"; do
+    what=${taken%%:*}
+    tree="$work/${what// /-}-$compiler"
+    env -u CXXFLAGS -u LDFLAGS cmake -S "$consumer" -B "$tree" -G Ninja -DCMAKE_CXX_COMPILER=$compiler \
+      "-DCMAKE_CXX_FLAGS=$strict" "${taken#*:}" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+      --no-warn-unused-cli >"$tree.log" 2>&1 ||
+      fail "the $what taken in with add_subdirectory does not configure ($compiler): $(cat "$tree.log")"
+    cmake --build "$tree" >"$tree.log" 2>&1 ||
+      fail "the $what taken in with add_subdirectory does not build with $compiler $strict: $(cat "$tree.log")"
+    output=$("$tree/consumer") || fail "the add_subdirectory ($what, $compiler) consumer failed"
+    [ "$output" = "$expected" ] || fail "the add_subdirectory ($what, $compiler) consumer printed: $output"
+    library_only "$tree" "$tree-prefix"
+    ok "add_subdirectory of the $what builds with $compiler $strict, leaves the project's settings, and installs checkletter::checkletter alone"
+  done
+done

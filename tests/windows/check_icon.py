@@ -2,26 +2,24 @@
 """The built MAINICON.ico keeps the transparency of its sources in every image: a pixel
 transparent in the source is transparent in the icon, an opaque one opaque. The 32x32
 16-colour image carries it as its AND mask, with black under the mask so that nothing is
-tinted. The icon file is read here field by field (ICONDIR, ICONDIRENTRY,
-BITMAPINFOHEADER); only PNG pixels, the sources' and any PNG image's, are decoded by
-ImageMagick.
+tinted. Its 256x256 image is a PNG. The icon file is read here field by field (ICONDIR,
+ICONDIRENTRY, BITMAPINFOHEADER); only PNG pixels, the sources' and any PNG image's, are
+decoded by ImageMagick.
 
 Usage: check_icon.py ICON.ico SOURCE.png...   (each source is matched by its size)
 """
+import pathlib
 import struct
 import subprocess
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
+
 ICON, SOURCES = sys.argv[1], sys.argv[2:]
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what)
-    if not condition:
-        failures.append(what)
 
 
 def png_alpha(data):
@@ -89,7 +87,7 @@ with open(ICON, "rb") as file:
 reserved, kind, count = struct.unpack_from("<HHH", icon)
 check(reserved == 0 and kind == 1 and count == len(SOURCES),
       f"an icon file with one image per source ({count} images)")
-four_bit_32 = False
+four_bit_32 = png_256 = False
 for index in range(count):
     width, height, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", icon, 6 + 16 * index)
     width, height = width or 256, height or 256
@@ -114,6 +112,8 @@ for index in range(count):
     check(tinted == 0, f"{width}x{height} {bits}-bit: black under the mask ({tinted} pixels "
                        "are not)")
     four_bit_32 |= width == 32 and bits == 4
+    png_256 |= width == 256 and image.startswith(PNG_SIGNATURE)
 check(four_bit_32, "the 32x32 image has 16 colours (4 bits)")
-print(f"{len(failures)} failed" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+# Stored as a bitmap, that one image would double the program's size.
+check(png_256, "the 256x256 image is stored as PNG")
+e2e.finish()

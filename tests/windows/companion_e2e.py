@@ -13,6 +13,7 @@ Usage: companion_e2e.py WINDOWS_CLI.exe LINUX_CLI RESOURCE_PROBE.exe VERSION SAM
 """
 import json
 import os
+import pathlib
 import pty
 import re
 import select
@@ -21,6 +22,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
 
 WINDOWS_CLI, LINUX_CLI, RESOURCE_PROBE, VERSION, SAME_FILE_RUN = sys.argv[1:6]
 
@@ -131,18 +136,12 @@ def run_on_terminal(command, arguments):
                                                for line in text.split("\n"))
 
 
-failures = 0
-
-
 def compare(what, linux, windows, names):
-    global failures
     for name, linux_part, windows_part in zip(names, linux, windows):
         if windows_part != linux_part:
-            failures += 1
-            print(f"FAIL {what}: {name} differs\n  Linux:   {linux_part!r:.300}\n"
+            print(f"  {name} differs\n  Linux:   {linux_part!r:.300}\n"
                   f"  Windows: {windows_part!r:.300}")
-    if windows == linux:
-        print(f"ok   {what}")
+    check(windows == linux, what)
 
 
 STREAMS = ("exit status", "standard output", "standard error")
@@ -386,17 +385,8 @@ version = resources["version"] or {}
 expected = {"Fixed": VERSION + ".0", "FileVersion": VERSION, "ProductVersion": VERSION,
             "ProductName": "letra-dni", "OriginalFilename": "letra-dni-cli.exe"}
 for name, value in expected.items():
-    if version.get(name) != value:
-        failures += 1
-        print(f"FAIL version information: {name} is {version.get(name)!r}, not {value!r}")
-if not version.get("FileDescription"):
-    failures += 1
-    print("FAIL version information: no FileDescription")
-if not resources["manifest"]:
-    failures += 1
-    print("FAIL no manifest")
-if version and resources["manifest"]:
-    print(f"ok   version information {version} and a manifest")
-
-print(f"{failures} failed" if failures else "the same answers on both systems, and resources")
-sys.exit(1 if failures else 0)
+    check(version.get(name) == value, f"version information: {name} is {value!r} "
+                                      f"({version.get(name)!r})")
+check(version.get("FileDescription"), "version information: a FileDescription")
+check(resources["manifest"], "a manifest")
+e2e.finish()

@@ -4,7 +4,8 @@ for administrator rights; it replaces an older version; its Start-menu shortcut 
 window and carries the icon; the installed companion runs; the entry under installed apps
 gives the version; uninstalling leaves nothing behind. A package rebuilt at the same version
 replaces the installed one. A folder chosen with INSTALLDIR, non-ASCII names included, is
-found again by an upgrade and emptied by uninstalling.
+found again by an upgrade and emptied by uninstalling, which removes the folders above it
+that the install made and keeps those that were there.
 
 Runs inside a private X server and Wine prefix with a virtual desktop, in a UTF-8 locale so
 that Wine passes non-ASCII arguments whole (see tests/windows/CMakeLists.txt).
@@ -18,6 +19,10 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
+
 PACKAGE, REBUILT, OLDER, PROBE, VERSION = sys.argv[1:6]
 DRIVE_C = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -26,13 +31,6 @@ SYSTEM_FOLDERS = {"windows/Installer"}
 PROGRAMS = ["LICENSE.txt", "README.txt", "letra-dni-cli.exe", "letra-dni.exe"]
 DEFAULT_FOLDER = "users/*/AppData/Local/Programs/letra-dni"
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def wine(*arguments, timeout=120):
@@ -138,8 +136,11 @@ def uninstall_leaves_nothing(package, before, what):
           f"{what}: no installed-apps entry is left ({installed_versions()})")
     check(wine("reg", "query", r"HKCU\Software\letra-dni").returncode != 0,
           f"{what}: no registry key is left")
-    left = sorted(files() - before - SYSTEM_FOLDERS)
+    now = files()
+    left = sorted(now - before - SYSTEM_FOLDERS)
     check(not left, f"{what}: no file or folder is left ({left})")
+    gone = sorted(before - now)
+    check(not gone, f"{what}: what was there before stays ({gone})")
 
 
 before = files()
@@ -212,11 +213,15 @@ check(downgrade.returncode != 0 and installed_versions() == [VERSION],
       f"{installed_versions()})")
 uninstall_leaves_nothing(REBUILT, before, "a rebuilt package")
 
-# A folder the user chooses in one of their own, which the upgrade must find without
-# being told again, run silent or with its progress shown.
-CHOSEN_FOLDERS = (r"C:\Tools\letra-dni", r"C:\Mis programas\Ñandú Año\letra-dni")
-for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
-    unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
+# A folder the user chooses, in one of their own (which stays, empty) or under new folders
+# that the install makes (which go), and which the upgrade must find without being told
+# again, run silent or with its progress shown.
+CHOSEN_FOLDERS = ((r"C:\Tools\letra-dni", "/qn", "in the user's folder"),
+                  (r"C:\Mis programas\Ñandú Año\letra-dni", "/qb", "in the user's folder"),
+                  (r"C:\Tööls ñ 名\Más\letra-dni", "/qn", "in new folders"))
+for chosen, interface, parent in CHOSEN_FOLDERS:
+    if parent == "in the user's folder":
+        unix_path(chosen).parent.mkdir(parents=True, exist_ok=True)
     before = files()
     older = wine("msiexec", "/i", OLDER, "/qn", f"INSTALLDIR={chosen}")
     check(older.returncode == 0, f"{chosen}: the older version installs there ({older.returncode})")
@@ -234,8 +239,9 @@ for chosen, interface in zip(CHOSEN_FOLDERS, ("/qn", "/qb")):
         check(answer.stdout == "Z\n", f"{chosen}: the companion there answers ({answer.stdout!r})")
     uninstall_leaves_nothing(PACKAGE, before, chosen)
 
-# An upgrade told of another folder moves there, and leaves nothing in the first.
-first_folder, second_folder = CHOSEN_FOLDERS
+# An upgrade told of another folder moves there, and leaves nothing in the first; its
+# uninstall removes the folders it made for the second.
+first_folder, second_folder = CHOSEN_FOLDERS[0][0], CHOSEN_FOLDERS[2][0]
 moved = (wine("msiexec", "/i", PACKAGE, "/qn", f"INSTALLDIR={first_folder}").returncode,
          wine("msiexec", "/i", REBUILT, "/qn", f"INSTALLDIR={second_folder}").returncode)
 names = installed_programs(unix_path(second_folder))
@@ -244,5 +250,4 @@ check(moved == (0, 0) and names == PROGRAMS and installed_versions() == [VERSION
 check(not unix_path(first_folder).exists(), "the upgrade removes the first folder")
 uninstall_leaves_nothing(REBUILT, before, "a moved install")
 
-print(f"{len(failures)} failed" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+e2e.finish()

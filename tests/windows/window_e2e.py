@@ -13,11 +13,16 @@ screen and every word of its message fits it.
 import argparse
 import json
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
+import e2e  # noqa: E402
+from e2e import check  # noqa: E402
 
 arguments = argparse.ArgumentParser()
 arguments.add_argument("program")
@@ -39,13 +44,6 @@ WS_SYSMENU, WS_THICKFRAME = 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
 ES_MULTILINE, ES_AUTOHSCROLL, BS_TYPEMASK, BS_PUSHBUTTON = 0x0004, 0x0080, 0x000F, 0x0000
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def probe():
@@ -284,9 +282,11 @@ NAMES = [
     ("ΑΘΗΝΑ.exe", "Αθηνα"),
     ("漢字ABC.exe", "漢字abc"),
     ("😀APP.exe", "😀app"),
-    (".hidden.exe", ""),
+    (".hidden.exe", "letra-dni"),  # nothing before the ".": the program's own name
+    (".\u202eexe.\u200b.exe", "letra-dni"),  # and what follows it never shows
     ("Mi.Programa.v2.exe", "Mi"),
     ("X\u202eINE.exe", "\u2068X\\xE2\\x80\\xAEine\u2069"),
+    ("a\u200bB.exe", "a\\xE2\\x80\\x8Bb"),  # a zero-width space, which hides nothing
 ]
 
 
@@ -347,5 +347,4 @@ elif DPI == 96:
     main_window_session()
 else:
     scaled_session()
-print(f"{len(failures)} failed" if failures else "all checks passed")
-sys.exit(1 if failures else 0)
+e2e.finish()

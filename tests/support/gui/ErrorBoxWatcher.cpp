@@ -1,12 +1,14 @@
 #include "ErrorBoxWatcher.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextLayout>
@@ -42,8 +44,22 @@ bool MessageBeforeButton(QDialog* box, const QString& message) {
     return false;
 }
 
+// What of the label can be brought onto the screen: the whole label, or, in a pane that
+// scrolls it, the pane's view, if the pane scrolls it from end to end and it is no wider.
+QRect Viewed(const QLabel* label) {
+    const QWidget* view = label->parentWidget();
+    const auto* pane = qobject_cast<const QAbstractScrollArea*>(view->parentWidget());
+    if (!pane || pane->viewport() != view)
+        return {label->mapToGlobal(label->contentsRect().topLeft()), label->contentsRect().size()};
+    const QScrollBar* scroll = pane->verticalScrollBar();
+    const bool reachesEveryLine =
+        scroll->maximum() - scroll->minimum() >= label->height() - view->height();
+    if (!reachesEveryLine || label->width() > view->width()) return {};
+    return {view->mapToGlobal(QPoint(0, 0)), view->size()};
+}
+
 // Whether every line of the label's text, broken as the label breaks it, is as wide as the
-// label at most, and all of them as high, with the label on the screen.
+// label at most, and all of them as high, with the label on the screen or scrolled onto it.
 bool Readable(const QLabel* label, const QRect& screen) {
     const QRect shown = label->contentsRect();
     QString text = label->text();
@@ -61,8 +77,8 @@ bool Readable(const QLabel* label, const QRect& screen) {
         height += line.height();
     }
     layout.endLayout();
-    const QRect onScreen(label->mapToGlobal(shown.topLeft()), shown.size());
-    return fits && height <= shown.height() + 1 && screen.contains(onScreen);
+    const QRect viewed = Viewed(label);
+    return fits && height <= shown.height() + 1 && !viewed.isEmpty() && screen.contains(viewed);
 }
 
 }  // namespace
