@@ -88,6 +88,27 @@ char* WriteDniLine(char* line, const char* id, char letter) {
     return line + kPrefix.size + 8 + sizeof tail;
 }
 
+// The lines of `count` DNIs, `stride` bytes apart, given their right letters, at `line`,
+// which has room for 28 bytes a line; stops before an ID whose last character is not a
+// capital letter. Returns how many were written, and moves `line` past them.
+std::size_t WriteDniLines(const char* ids, std::size_t stride, const char* letters,
+                          std::size_t count, char*& line, bool& anyInvalid) {
+    std::size_t written = 0;
+    for (; written < count; ++written) {
+        const char* const id = ids + written * stride;
+        const char given = id[8];
+        if (given == letters[written]) {
+            line = WriteDniLine<kValidPrefix>(line, id, given);
+        } else if (given >= 'A' && given <= 'Z') {
+            line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[written]);
+            anyInvalid = true;
+        } else {
+            break;
+        }
+    }
+    return written;
+}
+
 // Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
 // into `letters`, which has room for 8 more; returns how many lines were plain.
 using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
@@ -256,10 +277,11 @@ struct Avx512 {
     }
 };
 
-// --check's valid DNI lines with "\n", straight from the block: six lines of 22 bytes in
+// --check's DNI lines with "\n", straight from each block: six valid lines of 22 bytes in
 // three stores, each byte picked from the block or from the line's constant fields and
-// letter. BM_CompanionCheck_vs_Wc_10M.
-struct ValidDniBlock {
+// letter (BM_CompanionCheck_vs_Wc_10M); a block with a wrong letter, line by line, staying
+// in the loop (BM_CompanionCheckTenthWrong_vs_Clean_10M).
+struct DniBlock {
     using S = Shape<9, false>;
     static constexpr std::size_t kLines = Block<S>::kLines;
     static constexpr std::size_t kLineSize = kValidPrefix.size + 12;
@@ -311,10 +333,11 @@ struct ValidDniBlock {
     static constexpr std::uint64_t kLetterBytes = ((1ULL << kLines) - 1) << kLetters;
     static_assert(kSize <= sizeof kOrder && kLetters + kLines <= 64);
 
-    // Writes the valid lines of whole blocks at `p`, at most `maxLines`, to `out`, which has
-    // room for 64 bytes more; returns how many.
+    // Writes the lines of whole blocks at `p`, at most `maxLines`, at `out`, which has room
+    // for 28 bytes a line and 64 more, as WriteDniLines does; returns how many.
     [[gnu::target(PLAIN_LINES_AVX512)]] static std::size_t Write(const char* p, const char* end,
-                                                                 std::size_t maxLines, char* out) {
+                                                                 std::size_t maxLines, char*& out,
+                                                                 bool& anyInvalid) {
         const __m512i gather = _mm512_loadu_si512(Block<S>::kGather.data());
         const __m512i table = _mm512_loadu_si512(kLetterTable.data());
         const __m512i fields = _mm512_loadu_si512(kFields.data());
@@ -332,7 +355,17 @@ struct ValidDniBlock {
                 Remainders512(_mm512_permutexvar_epi8(gather, bytes)), table);
             const __mmask64 right = _mm512_mask_cmpeq_epi8_mask(
                 kFirstBytes, letters, _mm512_permutexvar_epi8(given, bytes));
-            if (right != kFirstBytes) break;
+            if (right != kFirstBytes) {
+                char lineLetters[8];
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(lineLetters),
+                                 _mm512_cvtepi64_epi8(letters));
+                const std::size_t written =
+                    WriteDniLines(p, S::kStride, lineLetters, kLines, out, anyInvalid);
+                count += written;
+                p += written * S::kStride;
+                if (written < kLines) break;
+                continue;
+            }
             const __m512i lineFields = _mm512_or_si512(
                 fields, _mm512_maskz_permutexvar_epi8(kLetterBytes, letterPlaces, letters));
             for (std::size_t i = 0; i < 3; ++i) {
@@ -438,17 +471,17 @@ struct Avx2 {
 #endif  // PLAIN_LINES_X86
 
 // One set's kernels for each shape: numbers (letters, --complete) and IDs (--check).
-// A set's writer of --check's valid lines with "\n", in place of its letters and the common
+// A set's writer of --check's DNI lines with "\n", in place of its letters and the common
 // writer; null where the set has none.
-using ValidDniWriter = std::size_t (*)(const char* p, const char* end, std::size_t maxLines,
-                                       char* out);
+using DniWriter = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char*& out,
+                                  bool& anyInvalid);
 
 struct Kernels {
     Kernel numbers;
     Kernel numbersCrLf;
     Kernel ids;
     Kernel idsCrLf;
-    ValidDniWriter validDnis = nullptr;
+    DniWriter dnis = nullptr;
 };
 
 template <class Set>
@@ -462,7 +495,7 @@ Kernels KernelsFor(InstructionSet set) {
 #ifdef PLAIN_LINES_X86
         case InstructionSet::Avx512: {
             Kernels kernels = KernelsOf<Avx512>();
-            kernels.validDnis = &ValidDniBlock::Write;
+            kernels.dnis = &DniBlock::Write;
             return kernels;
         }
         case InstructionSet::Avx2:
@@ -481,7 +514,7 @@ Kernels& CurrentKernels() {
 // Lines per batch: room for their letters on the stack, and for the room the longest
 // answers take, 28 bytes, in the output buffer.
 constexpr std::size_t kBatchLines = 1024;
-static_assert(kBatchLines * 28 <= OutputBuffer::kSize);
+static_assert(kBatchLines * 28 + 64 <= OutputBuffer::kSize);
 
 // Answers batches of plain lines with `write`, which answers some of a batch's lines
 // (`lines`, `stride` bytes apart) from their letters and returns how many.
@@ -545,34 +578,23 @@ const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& 
 }
 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
-    if (const ValidDniWriter writeValidDnis = CurrentKernels().validDnis) {
-        constexpr std::size_t kLineSize = kValidPrefix.size + 12;
+    constexpr std::size_t kRoom = kPrefixRoom + 12;
+    if (const DniWriter writeDnis = CurrentKernels().dnis) {
         for (std::size_t count = 1; count > 0;) {
-            char* const lines = out.Reserve(kBatchLines * kLineSize + 64);
-            count = writeValidDnis(begin, end, kBatchLines, lines);
-            out.Commit(lines + count * kLineSize);
+            char* line = out.Reserve(kBatchLines * kRoom + 64);
+            count = writeDnis(begin, end, kBatchLines, line, anyInvalid);
+            out.Commit(line);
             begin += count * Shape<9, false>::kStride;
         }
     }
     return AnswerBatches<9>(
         begin, end,
-        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
-            char* line = out.Reserve(count * (kPrefixRoom + 12));
-            std::size_t answered = 0;
-            for (; answered < count; ++answered) {
-                const char* const id = lines + answered * stride;
-                const char given = id[8];
-                if (given == letters[answered]) {
-                    line = WriteDniLine<kValidPrefix>(line, id, given);
-                } else if (given >= 'A' && given <= 'Z') {
-                    line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
-                    anyInvalid = true;
-                } else {
-                    break;
-                }
-            }
+        [&](const char* ids, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(count * kRoom);
+            const std::size_t written =
+                WriteDniLines(ids, stride, letters, count, line, anyInvalid);
             out.Commit(line);
-            return answered;
+            return written;
         });
 }
 
