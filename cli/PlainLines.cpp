@@ -109,6 +109,14 @@ std::size_t WriteDniLines(const char* ids, std::size_t stride, const char* lette
     return written;
 }
 
+// Whether the line at `p` may be plain with either break, in a few instructions: most other
+// lines fail here, before any kernel is called. BM_CompanionInvalid_vs_Valid_10M.
+template <std::size_t kContent>
+bool MayBePlain(const char* p, const char* end) {
+    return static_cast<std::size_t>(end - p) > kContent && AllDigits(LoadEightBytes(p)) &&
+           (p[kContent] == '\n' || p[kContent] == '\r');
+}
+
 // Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
 // into `letters`, which has room for 8 more; returns how many lines were plain.
 using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
@@ -520,6 +528,7 @@ static_assert(kBatchLines * 28 + 64 <= OutputBuffer::kSize);
 // (`lines`, `stride` bytes apart) from their letters and returns how many.
 template <std::size_t kContent, typename Write>
 const char* AnswerBatches(const char* begin, const char* end, Write write) {
+    if (!MayBePlain<kContent>(begin, end)) return begin;
     const Kernels& kernels = CurrentKernels();
     const Kernel byBreak[] = {kContent == 8 ? kernels.numbers : kernels.ids,
                               kContent == 8 ? kernels.numbersCrLf : kernels.idsCrLf};
@@ -579,6 +588,7 @@ const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& 
 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
     constexpr std::size_t kRoom = kPrefixRoom + 12;
+    if (!MayBePlain<9>(begin, end)) return begin;
     if (const DniWriter writeDnis = CurrentKernels().dnis) {
         for (std::size_t count = 1; count > 0;) {
             char* line = out.Reserve(kBatchLines * kRoom + 64);
