@@ -8,10 +8,12 @@ if(LETRA_DNI_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(letra_dni_build_flags INTERFACE -fsanitize=address,undefined)
 elseif(EMSCRIPTEN)
-  # Errors travel as exceptions, which WebAssembly catches only when built for it. Its own
-  # exceptions, rather than ones emulated in JavaScript, make the page a sixth smaller.
-  add_compile_options(-fwasm-exceptions)
-  add_link_options(-fwasm-exceptions)
+  # Errors travel as exceptions, which this emscripten catches only when built for it. They
+  # are emulated in JavaScript: its WebAssembly exceptions are the legacy `try`, which Firefox
+  # warns is deprecated, and which Safari's first tier, its in-place interpreter, does not
+  # catch when a call_indirect (a std::function's call) ends the `try`, as in Dispatch.
+  target_compile_options(letra_dni_build_flags INTERFACE -fexceptions)
+  target_link_options(letra_dni_build_flags INTERFACE -fexceptions)
 elseif(NOT WIN32)
   # The hardening Debian builds its own packages with.
   target_compile_options(letra_dni_build_flags INTERFACE -fstack-protector-strong)

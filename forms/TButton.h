@@ -18,6 +18,9 @@ public:
 
     // Raised by a mouse click, and by Space or Enter while the button has focus.
     TNotifyEvent OnClick;
+
+    // A click, as the backend reports its toolkit's: runs OnClick through Dispatch.
+    void Click();
 };
 
 }  // namespace forms

@@ -6,7 +6,6 @@
 #include <QMimeData>
 #include <QTextLayout>
 
-#include "forms/TApplication.h"
 #include "forms/TEdit.h"
 #include "forms/qt/Accessible.h"
 #include "forms/qt/EditFieldAccessible.h"
@@ -161,8 +160,7 @@ void EditField::TypeThroughOnKeyPress(QKeyEvent* event) {
     QString passedOn;
     for (const char32_t original : typed.toUcs4()) {
         char32_t key = enter ? U'\r' : original;
-        // An error from the handler ends the handling of this keystroke.
-        if (!Application->Dispatch([&] { owner_.OnKeyPress(&owner_, key); })) return;
+        if (!owner_.KeyPressed(key)) return;
         if (key != 0) passedOn += QString::fromUcs4(&key, 1);
     }
     if (passedOn.isEmpty()) return;  // swallowed

@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "forms/TApplication.h"
 #include "forms/qt/Peers.h"
 #include "forms/qt/QtText.h"
 
@@ -13,10 +12,7 @@ TButton::TButton(TForm& owner) : TControl(owner, MakeControlPeer<QPushButton>(Wi
     // Enter on the focused button clicks it, as Space does; this does not make it the
     // form's default button.
     button->setAutoDefault(true);
-    QObject::connect(button, &QPushButton::clicked, button, [this] {
-        // An error has been shown by then; the click is over either way.
-        if (OnClick) (void)Application->Dispatch([this] { OnClick(this); });
-    });
+    QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
 }
 
 std::string TButton::Caption() const { return WidgetOf<QPushButton>(*this)->text().toStdString(); }

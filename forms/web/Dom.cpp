@@ -1,5 +1,7 @@
 #include "forms/web/Dom.h"
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -9,13 +11,20 @@ int forms_create_element(const char* tag, int parent);
 void forms_remove_element(int element);
 void forms_set_attribute(int element, const char* name, const char* value, int size);
 void forms_set_style(int element, const char* property, const char* value, int size);
+void forms_set_bounds(int element, int left, int top, int width, int height);
+void forms_set_font_size(int element, int pixels);
 void forms_set_text(int element, const char* text, int size);
 char* forms_text(int element);
 char* forms_value(int element);
 void forms_focus(int element);
+void forms_place_after(int element, int previous);
+void forms_listen_to_button(int element, forms::TButton* button);
+void forms_listen_to_field(int element, forms::TEdit* field);
+void forms_scale_form(int element, int clientWidth, int fontPixels);
 void forms_set_document_title(const char* title, int size);
 char* forms_page_path();
 char* forms_lower_case(const char* text, int size);
+void forms_show_error_box(const char* caption, int captionSize, const char* text, int textSize);
 }
 
 namespace forms::dom {
@@ -46,11 +55,10 @@ void Element::SetStyle(const char* property, std::string_view value) {
 }
 
 void Element::SetBounds(int left, int top, int width, int height) {
-    SetStyle("left", std::to_string(left) + "px");
-    SetStyle("top", std::to_string(top) + "px");
-    SetStyle("width", std::to_string(width) + "px");
-    SetStyle("height", std::to_string(height) + "px");
+    forms_set_bounds(handle_, left, top, width, height);
 }
+
+void Element::SetFontSize(int pixels) { forms_set_font_size(handle_, pixels); }
 
 void Element::SetText(std::string_view text) { forms_set_text(handle_, text.data(), Size(text)); }
 
@@ -59,6 +67,16 @@ std::string Element::Text() const { return Taken(forms_text(handle_)); }
 std::string Element::Value() const { return Taken(forms_value(handle_)); }
 
 void Element::Focus() { forms_focus(handle_); }
+
+void Element::PlaceAfter(const Element& previous) { forms_place_after(handle_, previous.handle_); }
+
+void Element::ListenAsButton(TButton& button) { forms_listen_to_button(handle_, &button); }
+
+void Element::ListenAsField(TEdit& field) { forms_listen_to_field(handle_, &field); }
+
+void Element::ScaleAsForm(int clientWidth, int fontPixels) {
+    forms_scale_form(handle_, clientWidth, fontPixels);
+}
 
 void SetDocumentTitle(std::string_view title) {
     forms_set_document_title(title.data(), Size(title));
@@ -69,5 +87,12 @@ std::string PagePath() { return Taken(forms_page_path()); }
 std::string LowerCase(std::string_view text) {
     return Taken(forms_lower_case(text.data(), Size(text)));
 }
+
+void ShowErrorBox(std::string_view caption, std::string_view text) {
+    forms_show_error_box(caption.data(), Size(caption), text.data(), Size(text));
+}
+
+// The unwinding ends in start.js, where the page starts main.
+void HandOverToBrowser() { emscripten_exit_with_live_runtime(); }
 
 }  // namespace forms::dom

@@ -12,7 +12,10 @@
 namespace forms {
 
 struct TForm::Peer {
-    dom::Element element;  // the form's client area
+    dom::Element element{"main"};         // the form's client area, the page's landmark
+    dom::Element caption{"h1", element};  // its caption, heard by screen readers alone
+    int clientWidth = 0;                  // as SetBounds and SetFont last gave them
+    int fontPixels = 0;
 };
 
 struct TControl::Peer {

@@ -1,7 +1,5 @@
 #include "forms/TApplication.h"
 
-#include <emscripten.h>
-
 #include "forms/ApplicationTitle.h"
 #include "forms/web/Dom.h"
 
@@ -22,8 +20,7 @@ void TApplication::Initialize() { title_ = TitleFromPagePath(dom::PagePath(), do
 // elements, for as long as the page is open.
 int TApplication::Run() {
     if (!forms_.empty()) forms_.front()->Show();
-    emscripten_exit_with_live_runtime();
-    return 0;
+    dom::HandOverToBrowser();
 }
 
 }  // namespace forms

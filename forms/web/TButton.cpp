@@ -2,15 +2,11 @@
 
 #include <emscripten.h>
 
-#include "forms/TApplication.h"
 #include "forms/web/Peers.h"
-
-extern "C" void forms_listen_to_button(int element, forms::TButton* button);
 
 // A click, or Enter or Space on the focused button, which the browser makes a click.
 extern "C" EMSCRIPTEN_KEEPALIVE void formsWebButtonClicked(forms::TButton* button) {
-    // An error has been shown by then; the click is over either way.
-    if (button->OnClick) (void)forms::Application->Dispatch([button] { button->OnClick(button); });
+    button->Click();
 }
 
 namespace forms {
@@ -18,7 +14,7 @@ namespace forms {
 // Never a submit button: the page has no form to submit.
 TButton::TButton(TForm& owner) : TControl(owner, MakeControlPeer(owner, "button")) {
     GetPeer().element.SetAttribute("type", "button");
-    forms_listen_to_button(GetPeer().element.Handle(), this);
+    GetPeer().element.ListenAsButton(*this);
 }
 
 std::string TButton::Caption() const { return GetPeer().element.Text(); }

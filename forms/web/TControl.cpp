@@ -13,9 +13,4 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     peer_->element.SetBounds(left, top, width, height);
 }
 
-void TControl::SetTabOrder(int tabOrder) {
-    tabOrder_ = tabOrder;
-    owner_.ChainTabOrder();
-}
-
 }  // namespace forms

@@ -5,20 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "forms/TApplication.h"
 #include "forms/web/Peers.h"
 #include "text/PastedLine.h"
-
-extern "C" void forms_listen_to_field(int element, forms::TEdit* edit);
 
 // The key after OnKeyPress has seen it, 0 when swallowed, or -1 when its error ended the
 // handling of the key.
 extern "C" EMSCRIPTEN_KEEPALIVE int formsWebKeyPressed(forms::TEdit* edit, int typed) {
     auto key = static_cast<char32_t>(typed);
-    if (edit->OnKeyPress &&
-        !forms::Application->Dispatch([edit, &key] { edit->OnKeyPress(edit, key); }))
-        return -1;
-    return static_cast<int>(key);
+    return edit->KeyPressed(key) ? static_cast<int>(key) : -1;
 }
 
 // How many bytes of pasted or dropped UTF-8 text its first line takes.
@@ -29,15 +23,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int formsWebFirstLineSize(const char* text, int 
 
 namespace forms {
 
-// The browser's own text field, as the desktop's: spelling and the browser's guesses off,
-// since a number is typed.
+// The browser's own text field, as the desktop's: spelling, capitals, corrections and the
+// browser's guesses off, since a number is typed; on a phone's keyboard, Enter reads as a
+// search. No inputmode: a numeric keyboard would hide the letters and signs it accepts.
 TEdit::TEdit(TForm& owner) : TControl(owner, MakeControlPeer(owner, "input")) {
     dom::Element& field = GetPeer().element;
     field.SetAttribute("type", "text");
     field.SetAttribute("maxlength", std::to_string(MaxLength));
     field.SetAttribute("spellcheck", "false");
     field.SetAttribute("autocomplete", "off");
-    forms_listen_to_field(field.Handle(), this);
+    field.SetAttribute("autocapitalize", "off");
+    field.SetAttribute("autocorrect", "off");
+    field.SetAttribute("enterkeyhint", "search");
+    field.ListenAsField(*this);
 }
 
 std::string TEdit::Text() const { return GetPeer().element.Value(); }

@@ -4,26 +4,28 @@
 
 #include "forms/web/Peers.h"
 
-extern "C" void forms_fit_to_narrow_screens(int form, int width);
-
 namespace forms {
 
 // Hidden until shown, so that the page never shows a form half built.
-TForm::TForm() : peer_(new Peer{dom::Element("div")}) {
+TForm::TForm() : peer_(std::make_unique<Peer>()) {
     peer_->element.SetAttribute("class", "forms-form");
     peer_->element.SetStyle("display", "none");
+    peer_->caption.SetAttribute("class", "forms-caption");
 }
 
 TForm::~TForm() = default;
 
-// The page is the window: its title is the caption.
-void TForm::SetCaption(std::string_view caption) { dom::SetDocumentTitle(caption); }
+// The page is the window: its title is the caption, and so is its heading.
+void TForm::SetCaption(std::string_view caption) {
+    dom::SetDocumentTitle(caption);
+    peer_->caption.SetText(caption);
+}
 
 // The page stands where a window would; the position on the screen does not apply.
 void TForm::SetBounds(int /*left*/, int /*top*/, int clientWidth, int clientHeight) {
-    peer_->element.SetStyle("width", std::to_string(clientWidth) + "px");
-    peer_->element.SetStyle("height", std::to_string(clientHeight) + "px");
-    forms_fit_to_narrow_screens(peer_->element.Handle(), clientWidth);
+    peer_->element.SetBounds(0, 0, clientWidth, clientHeight);
+    peer_->clientWidth = clientWidth;
+    peer_->element.ScaleAsForm(peer_->clientWidth, peer_->fontPixels);
 }
 
 void TForm::SetFont(std::initializer_list<std::string_view> families, int pixelSize) {
@@ -34,7 +36,9 @@ void TForm::SetFont(std::initializer_list<std::string_view> families, int pixelS
         list += family == "sans-serif" ? std::string(family) : '"' + std::string(family) + '"';
     }
     peer_->element.SetStyle("font-family", list);
-    peer_->element.SetStyle("font-size", std::to_string(pixelSize) + "px");
+    peer_->element.SetFontSize(pixelSize);
+    peer_->fontPixels = pixelSize;
+    peer_->element.ScaleAsForm(peer_->clientWidth, peer_->fontPixels);
 }
 
 // Focus starts in the first control of the tab order, as when a window is first activated.
@@ -44,11 +48,15 @@ void TForm::Show() {
     if (!chain.empty()) chain.front()->GetPeer().element.Focus();
 }
 
-// Tab follows the tab order rather than the order the elements were made in.
+// Tab follows the page's order, which becomes the tab order; any control in it takes the
+// focus, a label too.
 void TForm::ChainTabOrder() {
-    for (TControl* control : TabChain())
-        control->GetPeer().element.SetAttribute("tabindex",
-                                                std::to_string(control->TabOrder() + 1));
+    const std::vector<TControl*> chain = TabChain();
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        dom::Element& element = chain[i]->GetPeer().element;
+        element.SetAttribute("tabindex", "0");
+        if (i > 0) element.PlaceAfter(chain[i - 1]->GetPeer().element);
+    }
 }
 
 }  // namespace forms

@@ -56,6 +56,25 @@ mergeInto(LibraryManager.library, {
     formsElements[handle].style.setProperty(UTF8ToString(property), UTF8ToString(value, size));
   },
 
+  // A length of the layout in CSS: its pixels are drawn at the page's scale (forms.css).
+  $formsScaled: function (pixels) {
+    return 'calc(' + pixels + ' * var(--forms-px))';
+  },
+
+  forms_set_bounds__deps: ['$formsElements', '$formsScaled'],
+  forms_set_bounds: function (handle, left, top, width, height) {
+    var style = formsElements[handle].style;
+    style.left = formsScaled(left);
+    style.top = formsScaled(top);
+    style.width = formsScaled(width);
+    style.height = formsScaled(height);
+  },
+
+  forms_set_font_size__deps: ['$formsElements', '$formsScaled'],
+  forms_set_font_size: function (handle, pixels) {
+    formsElements[handle].style.fontSize = formsScaled(pixels);
+  },
+
   // A new text node even for the same text, so that a live region speaks it again.
   forms_set_text__deps: ['$formsElements'],
   forms_set_text: function (handle, text, size) {
@@ -75,6 +94,15 @@ mergeInto(LibraryManager.library, {
   forms_focus__deps: ['$formsElements'],
   forms_focus: function (handle) {
     formsElements[handle].focus();
+  },
+
+  forms_place_after__deps: ['$formsElements'],
+  forms_place_after: function (handle, previous) {
+    var element = formsElements[handle];
+    var before = formsElements[previous];
+    if (!(before.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING)) {
+      before.after(element);
+    }
   },
 
   forms_set_document_title: function (title, size) {
@@ -122,10 +150,12 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       if (kept) formsInsert(field, kept);
     });
-    // The browser's own paste of several lines would join them.
+    // The browser's own paste of several lines would join them; one line is its own.
     field.addEventListener('paste', function (event) {
+      var text = event.clipboardData.getData('text/plain');
+      var line = formsFirstLine(text, field.maxLength);
+      if (line === text) return;
       event.preventDefault();
-      var line = formsFirstLine(event.clipboardData.getData('text/plain'), field.maxLength);
       if (line) formsInsert(field, line);
     });
     field.addEventListener('drop', function (event) {
@@ -143,18 +173,46 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Narrower than this, the screen is a phone's: the form is drawn larger, as one picture,
-  // as large as fits the width, up to twice.
-  forms_fit_to_narrow_screens__deps: ['$formsElements'],
-  forms_fit_to_narrow_screens: function (handle, width) {
-    var form = formsElements[handle];
-    var fit = function () {
-      var margin = 8;
-      var scale = innerWidth < 480 ? Math.min(2, (innerWidth - 2 * margin) / width) : 1;
-      form.style.transform = scale > 1 ? 'scale(' + scale + ')' : '';
+  // The size at which the browser draws a text asked for at 1 px: a minimum font size, if
+  // the user has set one. A text grows as wide as its size, unless drawn larger than asked.
+  $formsMinimumFontSize: function () {
+    var width = function (size) {
+      var probe = document.body.appendChild(document.createElement('span'));
+      probe.style.cssText = 'position: absolute; visibility: hidden; white-space: pre; font: ' +
+                            size + 'px sans-serif';
+      probe.textContent = 'Letra: 0123456789';
+      var measured = probe.getBoundingClientRect().width;
+      probe.remove();
+      return measured;
     };
-    addEventListener('resize', fit);
-    fit();
+    return 100 * width(1) / width(100);
+  },
+
+  // The page draws its form, and the box with it, larger as one picture: as the user's
+  // default font size is larger than the usual 16 px, which the layout's pixels ignore; as
+  // the user's minimum font size is larger than the form's text, which it would enlarge
+  // alone, out of its place; on a touch screen, so that the field's text is at least 16 px,
+  // below which iOS zooms into a focused field; and on a phone's narrow screen, as large as
+  // fits the width, up to twice.
+  forms_scale_form__deps: ['$formsElements', '$formsMinimumFontSize'],
+  forms_scale_form: function (handle, clientWidth, fontPixels) {
+    var form = formsElements[handle];
+    var listening = form.formsLayout;
+    form.formsLayout = { width: clientWidth, fontPixels: fontPixels };
+    var fit = function () {
+      var layout = form.formsLayout;
+      var root = getComputedStyle(document.documentElement);
+      var margin = parseFloat(root.getPropertyValue('--forms-margin'));
+      var scale = Math.max(1, parseFloat(root.fontSize) / 16,
+                           formsMinimumFontSize() / layout.fontPixels);
+      if (matchMedia('(pointer: coarse)').matches) scale = Math.max(scale, 16 / layout.fontPixels);
+      if (innerWidth < 480) {
+        scale = Math.max(scale, Math.min(2, innerWidth / (layout.width + 2 * margin)));
+      }
+      document.documentElement.style.setProperty('--forms-scale', scale);
+    };
+    if (!listening) addEventListener('resize', fit);
+    if (clientWidth && fontPixels) fit();
   },
 
   // The toolkit's modal box: the rest of the page is inert until OK, Enter, Space or
@@ -181,6 +239,13 @@ mergeInto(LibraryManager.library, {
     var ok = part(buttons, 'button', 'forms-box-ok');
     ok.textContent = 'OK';
     var focused = document.activeElement;
+    // As in a desktop box, Tab and Shift+Tab go round the box's own controls: OK alone.
+    // WebKitGTK names the key of Shift+Tab (X's ISO_Left_Tab) Unidentified.
+    box.addEventListener('keydown', function (event) {
+      if (event.key !== 'Tab' && event.code !== 'Tab') return;
+      event.preventDefault();
+      ok.focus();
+    });
     box.addEventListener('close', function () {
       box.remove();
       if (focused) focused.focus();

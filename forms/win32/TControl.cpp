@@ -37,12 +37,4 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     PlaceControl(*peer_);
 }
 
-void TControl::SetTabOrder(int tabOrder) {
-    tabOrder_ = tabOrder;
-    const LONG_PTR style = GetWindowLongPtrW(peer_->handle, GWL_STYLE);
-    SetWindowLongPtrW(peer_->handle, GWL_STYLE,
-                      tabOrder >= 0 ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
-    owner_.ChainTabOrder();
-}
-
 }  // namespace forms

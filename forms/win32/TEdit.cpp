@@ -41,9 +41,7 @@ LRESULT TypedCharacter(TEdit& edit, HWND handle, WPARAM unit, LPARAM lParam) {
         key = 0x10000 + ((char32_t{peer.pendingHighSurrogate} - 0xD800) << 10) + (unit - 0xDC00);
     }
     peer.pendingHighSurrogate = 0;
-    if (edit.OnKeyPress && !Application->Dispatch([&edit, &key] { edit.OnKeyPress(&edit, key); })) {
-        return 0;  // the error ends the handling of the key
-    }
+    if (!edit.KeyPressed(key)) return 0;
     if (key != 0) ForwardCharacter(handle, key, lParam);
     return 0;
 }

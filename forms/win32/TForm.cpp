@@ -26,10 +26,7 @@ void RestoreFocus(TForm::Peer& form) {
 }
 
 void ClickButton(HWND handle) {
-    auto* button = dynamic_cast<TButton*>(ControlOf(handle));
-    if (button && button->OnClick) {
-        (void)Application->Dispatch([button] { button->OnClick(button); });
-    }
+    if (auto* button = dynamic_cast<TButton*>(ControlOf(handle))) button->Click();
 }
 
 LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +156,14 @@ void TForm::Show() {
 }
 
 void TForm::ChainTabOrder() {
+    // Tab stops only at the controls that have a tab order.
+    for (const auto& control : controls_) {
+        const HWND handle = control->GetPeer().handle;
+        const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+        SetWindowLongPtrW(
+            handle, GWL_STYLE,
+            control->TabOrder() >= 0 ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP});
+    }
     const std::vector<TControl*> chain = TabChain();
     // The dialog navigation functions follow the windows' order.
     for (std::size_t i = 1; i < chain.size(); ++i) {

@@ -62,7 +62,7 @@ done
 # the release must name that one.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 for page in letra-dni letra-dni-cli; do
-  title=$(zcat "$work/root/usr/share/man/man1/$page.1.gz" | sed -n 1p)
+  title=$(zcat "$work/root/usr/share/man/man1/$page.1.gz" | grep -m1 '^\.TH ')
   [[ $title == *"\"letra-dni $version\""* ]] || fail "man $page names another version than $version: $title"
 done
 entry=$(zcat "$work/root/usr/share/doc/letra-dni/changelog.gz" | sed -n 1p)

@@ -12,10 +12,12 @@ import functools
 import http.server
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import threading
 import unittest
+import zlib
 
 SKIP = 77
 CHROMIUM = "/usr/bin/chromium"
@@ -50,7 +52,7 @@ def fail_or_skip(reason):
     sys.exit(SKIP)
 
 
-def start_browser(mobile=False, javascript=True):
+def start_browser(mobile=False, javascript=True, prefs=None):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
@@ -60,10 +62,56 @@ def start_browser(mobile=False, javascript=True):
     if mobile:
         options.add_experimental_option("mobileEmulation", {
             "deviceMetrics": {"width": 360, "height": 640, "pixelRatio": 3.0, "touch": True}})
+    prefs = dict(prefs or {})
     if not javascript:
-        options.add_experimental_option(
-            "prefs", {"profile.managed_default_content_settings.javascript": 2})
+        prefs["profile.managed_default_content_settings.javascript"] = 2
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     return webdriver.Chrome(service=Service(DRIVER), options=options)
+
+
+def png_colours(png):
+    """The set of (red, green, blue) colours of an 8-bit RGB or RGBA PNG's pixels."""
+    width, height, depth, kind = struct.unpack(">IIBB", png[16:26])
+    assert depth == 8 and kind in (2, 6), (depth, kind)
+    channels = 3 if kind == 2 else 4
+    data, at = b"", 8
+    while at < len(png):
+        size, tag = struct.unpack(">I4s", png[at:at + 8])
+        if tag == b"IDAT":
+            data += png[at + 8:at + 8 + size]
+        at += 12 + size
+    raw, stride, previous, colours = zlib.decompress(data), width * channels, None, set()
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x] if previous else 0
+            corner = previous[x - channels] if previous and x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                              (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + nearest) & 255
+        colours.update(tuple(line[x:x + 3]) for x in range(0, stride, channels))
+        previous = line
+    return colours
+
+
+def contrast(first, second):
+    """The WCAG contrast ratio of two sRGB colours."""
+    def luminance(colour):
+        linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4
+                  for c in colour]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    light, dark = sorted((luminance(first), luminance(second)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
 
 class StaticServer:
@@ -203,6 +251,35 @@ class Window(PageTest):
         with open(ICON, "rb") as icon:
             self.assertEqual(href, "data:image/png;base64," + base64.b64encode(icon.read()).decode())
 
+    def test_the_form_is_the_main_landmark_headed_by_its_caption(self):
+        landmark = self.browser.find_element(By.CSS_SELECTOR, "main")
+        self.assertEqual(self.js("return document.querySelectorAll('main').length"), 1)
+        for element in (self.field, self.button, *self.browser.find_elements(By.TAG_NAME, "label")):
+            self.assertTrue(self.js("return arguments[0].contains(arguments[1])", landmark, element))
+        heading = landmark.find_element(By.TAG_NAME, "h1")
+        self.assertEqual(self.js("return arguments[0].textContent", heading), "Form1")
+        # Heard, not seen: the tab shows the caption.
+        self.assertLessEqual(heading.rect["width"] * heading.rect["height"], 1)
+
+    def test_tab_follows_the_pages_order_without_positive_tabindex(self):
+        orders = self.js("return [...document.querySelectorAll('[tabindex]')]"
+                         ".map(e => e.tabIndex)")
+        self.assertTrue(all(order <= 0 for order in orders), orders)
+        self.assertTrue(self.js("return !!(arguments[0].compareDocumentPosition(arguments[1])"
+                                " & Node.DOCUMENT_POSITION_FOLLOWING)", self.field, self.button))
+
+    def test_the_page_describes_itself_and_follows_the_systems_colour_scheme(self):
+        description = self.js("return document.querySelector('meta[name=description]').content")
+        self.assertIn("DNI", description)
+        self.assertEqual(self.js("return getComputedStyle(document.documentElement).colorScheme"),
+                         "light dark")
+
+    def test_the_field_asks_for_a_search_key_and_no_capitals_or_corrections(self):
+        attributes = {name: self.field.get_dom_attribute(name)
+                      for name in ("enterkeyhint", "autocapitalize", "autocorrect", "inputmode")}
+        self.assertEqual(attributes, {"enterkeyhint": "search", "autocapitalize": "off",
+                                      "autocorrect": "off", "inputmode": None})
+
     def test_nothing_is_requested_but_the_page(self):
         self.look_up("12a")
         self.keys(Keys.ENTER)
@@ -297,6 +374,20 @@ class ErrorBox(PageTest):
         self.assertEqual(self.box(), box)
         self.assertTrue(self.js("return arguments[0].contains(document.activeElement)", box))
 
+    def test_tab_and_shift_tab_stay_on_its_button(self):
+        self.open_box("12a")
+        ok = self.focused()
+        steps = [("Tab", lambda: self.keys(Keys.TAB)),
+                 ("Shift+Tab", lambda: self.chord(Keys.SHIFT, Keys.TAB)),
+                 ("Tab twice", lambda: self.keys(Keys.TAB, Keys.TAB))]
+        for name, step in steps:
+            with self.subTest(step=name):
+                step()
+                self.assertEqual(self.focused(), ok)
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.box())
+        self.assertEqual(self.focused(), self.field)
+
     def test_each_invalid_entry_gets_its_own_box(self):
         for text in ("12a", "1e3", "-"):
             self.open_box(text)
@@ -335,25 +426,33 @@ class PasteAndDrop(PageTest):
     def test_a_paste_keeps_its_first_line(self):
         cases = [("12\n34", "12"), ("7\rzz", "7"), ("1\r\n2", "1"), ("1\x002", "1"),
                  ("12\x0b34", "12"), ("12\x0c34", "12"), ("12\u008534", "12"),
-                 ("12\u202834", "12"), ("12\u202934", "12"), ("1\t2", "1\t2"),
-                 ("\u00d1", "\u00d1"), ("9", "9")]
+                 ("12\u202834", "12"), ("12\u202934", "12")]
         for text, kept in cases:
             with self.subTest(text=text):
                 self.js("arguments[0].value = '5'; arguments[0].select()", self.field)
                 self.assertTrue(self.paste(text))
                 self.assertEqual(self.field.get_attribute("value"), kept)
 
+    def test_a_paste_of_one_line_is_the_browsers_own(self):
+        for text in ("1\t2", "\u00d1", "9"):
+            with self.subTest(text=text):
+                self.assertFalse(self.paste(text))
+
     def test_ctrl_v_pastes_the_clipboards_first_line_as_one_undo_step(self):
         self.browser.execute_cdp_cmd("Browser.grantPermissions", {
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        written = self.browser.execute_async_script(
-            "navigator.clipboard.writeText('12\\r\\n34').then(() => arguments[0](true),"
-            "                                              () => arguments[0](false))")
-        self.assertTrue(written)
-        self.chord(Keys.CONTROL, "v")
-        self.assertEqual(self.field.get_attribute("value"), "12")
-        self.chord(Keys.CONTROL, "z")
-        self.assertEqual(self.field.get_attribute("value"), "5")
+        for clipboard, kept in (("12\r\n34", "12"), ("3\t4", "3\t4")):
+            with self.subTest(clipboard=clipboard):
+                self.js("arguments[0].value = '5'; arguments[0].select()", self.field)
+                written = self.browser.execute_async_script(
+                    "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1](true),"
+                    "                                                () => arguments[1](false))",
+                    clipboard)
+                self.assertTrue(written)
+                self.chord(Keys.CONTROL, "v")
+                self.assertEqual(self.field.get_attribute("value"), kept)
+                self.chord(Keys.CONTROL, "z")
+                self.assertEqual(self.field.get_attribute("value"), "5")
 
     def test_a_paste_whose_first_line_is_empty_changes_nothing(self):
         for text in ("\n12", "\r\n", "\x00x", ""):
@@ -454,34 +553,163 @@ class Names(unittest.TestCase):
         self.assertEqual(self.box_title(self.server.url), "letra-dni")
 
 
-class Phone(unittest.TestCase):
+# Chromium lays boxes out in 64ths of a pixel.
+LAYOUT_UNIT = 1 / 64
+
+MEASURE = """
+    const rect = e => { const r = e.getBoundingClientRect();
+                        return [r.left, r.top, r.width, r.height]; };
+    const label = document.querySelector('label');
+    return {viewport: [innerWidth, devicePixelRatio],
+            form: rect(document.querySelector('.forms-form')),
+            field: rect(document.querySelector('input')),
+            button: rect(document.querySelector('button')),
+            label: rect(label), labelCut: label.scrollWidth > label.clientWidth,
+            fieldFont: parseFloat(getComputedStyle(document.querySelector('input')).fontSize)};"""
+
+
+class ScaledPage(unittest.TestCase):
+    """The page in a browser of its own, whose screen or settings draw the form larger."""
+
+    browser_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = start_browser(**cls.browser_options)
+        cls.browser.get("file://" + os.path.abspath(PAGE))
+        WebDriverWait(cls.browser, 10).until(
+            lambda b: b.execute_script("return document.activeElement.tagName") == "INPUT")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def tearDown(self):
+        self.assertEqual(self.browser.get_log("browser"), [])
+
+    def measure(self):
+        return self.browser.execute_script(MEASURE)
+
+    def assert_drawn_as_one_picture(self, measured, minimum_size=0):
+        """Every control stands where the layout puts it, at the form's scale; none is smaller
+        than `minimum_size` either way. Returns the scale."""
+        form = measured["form"]
+        scale = form[2] / CLIENT_SIZE[0]
+        self.assertAlmostEqual(form[3], CLIENT_SIZE[1] * scale, delta=LAYOUT_UNIT)
+        for name in ("field", "button"):
+            left, top, width, height = LAYOUT[name]
+            expected = [form[0] + left * scale, form[1] + top * scale,
+                        max(width * scale, minimum_size), max(height * scale, minimum_size)]
+            for got, want in zip(measured[name], expected):
+                self.assertAlmostEqual(got, want, delta=2 * LAYOUT_UNIT, msg=name)
+        # The field's label ends before the field, whole.
+        self.assertFalse(measured["labelCut"])
+        self.assertLess(measured["label"][0] + measured["label"][2], measured["field"][0])
+        self.assertLessEqual(measured["label"][1] + measured["label"][3],
+                             measured["field"][1] + measured["field"][3])
+        return scale
+
+    def open_box(self):
+        ActionChains(self.browser).send_keys("12a", Keys.ENTER).perform()
+        return self.browser.find_element(By.CSS_SELECTOR, "dialog[open]")
+
+    def close_box(self):
+        ActionChains(self.browser).send_keys(Keys.ESCAPE).perform()
+        self.browser.execute_script("arguments[0].value = ''", self.browser.find_element(
+            By.CSS_SELECTOR, "input"))
+
+
+class Phone(ScaledPage):
+    browser_options = {"mobile": True}
+    TAP = 44  # the smallest target a finger hits, in CSS pixels
+
     def test_the_form_is_scaled_as_one_picture_within_the_width(self):
-        browser = start_browser(mobile=True)
+        measured = self.measure()
+        self.assertEqual(measured["viewport"], [360, 3])
+        scale = self.assert_drawn_as_one_picture(measured, minimum_size=self.TAP)
+        self.assertGreaterEqual(scale, 1.5)
+        form = measured["form"]
+        self.assertGreaterEqual(form[0], 0)
+        self.assertLessEqual(form[0] + form[2], 360)
+
+    def test_a_focused_fields_text_is_too_large_for_ios_to_zoom_into(self):
+        self.assertGreaterEqual(self.measure()["fieldFont"], 16)
+
+    def test_the_box_is_drawn_at_the_forms_scale_with_a_button_a_finger_hits(self):
+        scale = self.measure()["form"][2] / CLIENT_SIZE[0]
         try:
-            browser.get("file://" + os.path.abspath(PAGE))
-            WebDriverWait(browser, 10).until(
-                lambda b: b.execute_script("return document.activeElement.tagName") == "INPUT")
-            viewport, form, field, button = browser.execute_script("""
-                const rect = e => { const r = e.getBoundingClientRect();
-                                    return [r.left, r.top, r.width, r.height]; };
-                return [[innerWidth, devicePixelRatio],
-                        rect(document.querySelector('.forms-form')),
-                        rect(document.querySelector('input')),
-                        rect(document.querySelector('button'))];""")
-            self.assertEqual(viewport, [360, 3])
-            scale = form[2] / CLIENT_SIZE[0]
-            self.assertGreaterEqual(scale, 1.5)
-            self.assertGreaterEqual(form[0], 0)
-            self.assertLessEqual(form[0] + form[2], 360)
-            self.assertAlmostEqual(form[3], CLIENT_SIZE[1] * scale, places=3)
-            for name, rect in (("field", field), ("button", button)):
-                expected = [form[0] + LAYOUT[name][0] * scale, form[1] + LAYOUT[name][1] * scale,
-                            LAYOUT[name][2] * scale, LAYOUT[name][3] * scale]
-                for got, want in zip(rect, expected):
-                    self.assertAlmostEqual(got, want, places=3, msg=name)
-            self.assertEqual(browser.get_log("browser"), [])
+            box = self.open_box()
+            icon = self.browser.execute_script(
+                "return document.querySelector('.forms-box-icon').getBoundingClientRect().width")
+            self.assertAlmostEqual(icon, 32 * scale, delta=LAYOUT_UNIT)
+            font = self.browser.execute_script(
+                "return parseFloat(getComputedStyle(arguments[0]).fontSize)", box)
+            self.assertAlmostEqual(font, 12 * scale, delta=0.01)
+            ok = box.find_element(By.CSS_SELECTOR, "button").rect
+            self.assertGreaterEqual(min(ok["width"], ok["height"]), self.TAP)
+            self.assertGreaterEqual(ok["width"], 75 * scale - 1, "as wide as a desktop OK")
+            self.assertLessEqual(box.rect["x"] + box.rect["width"], 360)
         finally:
-            browser.quit()
+            self.close_box()
+
+
+class LargerMinimumFont(ScaledPage):
+    """A minimum font size above the form's 11 px draws the whole form larger, nothing cut."""
+
+    browser_options = {"prefs": {"webkit.webprefs.minimum_font_size": 16}}
+
+    def test_the_form_is_drawn_larger_as_one_picture(self):
+        self.assertAlmostEqual(self.assert_drawn_as_one_picture(self.measure()), 16 / 11,
+                               delta=0.01)
+
+
+class LargerDefaultFont(ScaledPage):
+    browser_options = {"prefs": {"webkit.webprefs.default_font_size": 20}}
+
+    def test_the_form_is_drawn_larger_as_one_picture(self):
+        self.assertAlmostEqual(self.assert_drawn_as_one_picture(self.measure()), 20 / 16,
+                               delta=0.01)
+
+
+class SystemColours(PageTest):
+    """The box as drawn in the system's colour schemes."""
+
+    def box_colours(self, features):
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+        try:
+            self.open()
+            self.look_up("12a")
+            box = self.box()
+            return {part: png_colours(box.find_element(By.CSS_SELECTOR, ".forms-box-" + part)
+                                      .screenshot_as_png) for part in ("icon", "title")}
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def open(self, url=None):
+        super().open(url or self.url)
+
+    def test_the_stop_icon_and_the_title_stay_visible(self):
+        schemes = {"light": [], "dark": [{"name": "prefers-color-scheme", "value": "dark"}],
+                   "forced colours": [{"name": "forced-colors", "value": "active"}]}
+        for name, features in schemes.items():
+            with self.subTest(scheme=name):
+                colours = self.box_colours(features)
+                red = [c for c in colours["icon"] if c[0] > 150 and c[1] < 90 and c[2] < 90]
+                white = [c for c in colours["icon"] if min(c) > 230]
+                self.assertTrue(red and white, "a white cross on a red disc")
+                self.assertGreaterEqual(
+                    max(contrast(a, b) for a in colours["title"] for b in colours["title"]), 4.5)
+
+    def test_dark_mode_draws_the_page_dark(self):
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            self.open()
+            background = self.js("return getComputedStyle(document.documentElement)"
+                                 ".backgroundColor.match(/\\d+/g).slice(0, 3).map(Number)")
+            self.assertLess(contrast(background, (0, 0, 0)), contrast(background, (255, 255, 255)))
+        finally:
+            self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
 class WithoutJavaScript(unittest.TestCase):
