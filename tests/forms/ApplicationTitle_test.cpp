@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
+#include "support/gui/ErrorBoxWatcher.h"
 #include "support/process/RunProcess.h"
 #include "support/process/ScratchFolder.h"
 

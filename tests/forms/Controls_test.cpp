@@ -13,7 +13,6 @@
 #include <QTranslator>
 #include <map>
 
-#include "ErrorBoxWatcher.h"
 #include "forms/TApplication.h"
 #include "forms/TButton.h"
 #include "forms/TEdit.h"
@@ -22,7 +21,8 @@
 #include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
 #include "forms/qt/QtText.h"
-#include "tests/text/PastedLineCases.h"
+#include "support/PastedLineCases.h"
+#include "support/gui/ErrorBoxWatcher.h"
 
 namespace forms {
 namespace {

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "ErrorBoxWatcher.h"
-#include "ProgramTitle.h"
 #include "checkletter/Exception.h"
 #include "checkletter/TextToInteger.h"
 #include "forms/ErrorBoxText.h"
 #include "forms/TApplication.h"
 #include "forms/qt/QtText.h"
+#include "support/gui/ErrorBoxWatcher.h"
+#include "support/gui/ProgramTitle.h"
 #include "support/process/RunProcess.h"
 #include "support/process/ScratchFolder.h"
 #include "text/QuotedText.h"

@@ -6,7 +6,8 @@ the folders (`text/`) and single headers (`checkletter/Exception.h`) that each m
 besides its own files; a folder that depends on "everything" is not checked, and one that
 names no folder may include the C++ standard library alone. An include is found as the
 compiler finds it: beside the file first, then from the project's root or the library's
-include folder, so that a path climbing out with ../ counts too.
+include folder, so that a path climbing out with ../ counts too. The helpers in tests/support/
+are included one way, from the tests' folder ("support/process/RunProcess.h").
 Usage: check_includes.py SOURCE_DIR
 """
 import pathlib
@@ -18,6 +19,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 SOURCES = ("*.cpp", "*.h", "*.inc")
 # The library's public headers live one folder down, and are included as checkletter/....
 INCLUDE_ROOTS = (ROOT, ROOT / "checkletter" / "include")
+TESTS = ROOT / "tests"
 
 STANDARD = {
     "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "cassert", "cctype",
@@ -66,6 +68,31 @@ def target(source, written):
     return None
 
 
+def includes(folder):
+    """(source, the include's text, < or ", the path written) for each include in folder."""
+    for pattern in SOURCES:
+        for source in sorted((ROOT / folder).rglob(pattern)):
+            code = source.read_text(encoding="utf-8", errors="replace")
+            for match in INCLUDE.finditer(code):
+                yield source, match.group(0).strip(), *match.groups()
+
+
+def support_written_otherwise():
+    """Includes of a helper in tests/support/ written another way than support/...."""
+    for folder in ("tests", "bench"):
+        for source, text, _, written in includes(folder):
+            for base in (source.parent, ROOT, TESTS):
+                found = (base / written).resolve()
+                if found.is_file():
+                    break
+            else:
+                continue
+            if found.is_relative_to(TESTS / "support"):
+                one_way = found.relative_to(TESTS).as_posix()
+                if written != one_way:
+                    yield f"{source.relative_to(ROOT)}: {text}: include it as \"{one_way}\""
+
+
 def main():
     table = arrows()
     if not {"checkletter", "text", "forms", "ui", "cli"} <= table.keys():
@@ -75,31 +102,27 @@ def main():
         if allowed is None:
             continue
         folders, headers = allowed
-        for pattern in SOURCES:
-            for source in sorted((ROOT / folder).rglob(pattern)):
-                code = source.read_text(encoding="utf-8", errors="replace")
-                for match in INCLUDE.finditer(code):
-                    quote, written = match.groups()
-                    place = f"{source.relative_to(ROOT)}: {match.group(0).strip()}"
-                    found = target(source, written)
-                    if found is None and written.split("/")[0] in table:
-                        found = written  # made by the build, such as a generated table
-                    if found is None:
-                        if quote == '"':
-                            faults.append(f"{place}: names no file of the project")
-                        elif not folders and not headers and written not in STANDARD:
-                            faults.append(f"{place}: {folder}/ uses the C++ standard "
-                                          "library alone")
-                        continue
-                    part = found.split("/")[0]
-                    if part != folder and part not in folders and found not in headers:
-                        may = ", ".join(sorted(folders | headers)) or "nothing"
-                        faults.append(f"{place}: {folder}/ may include {may}, not {found}")
+        for source, text, quote, written in includes(folder):
+            place = f"{source.relative_to(ROOT)}: {text}"
+            found = target(source, written)
+            if found is None and written.split("/")[0] in table:
+                found = written  # made by the build, such as a generated table
+            if found is None:
+                if quote == '"':
+                    faults.append(f"{place}: names no file of the project")
+                elif not folders and not headers and written not in STANDARD:
+                    faults.append(f"{place}: {folder}/ uses the C++ standard library alone")
+                continue
+            part = found.split("/")[0]
+            if part != folder and part not in folders and found not in headers:
+                may = ", ".join(sorted(folders | headers)) or "nothing"
+                faults.append(f"{place}: {folder}/ may include {may}, not {found}")
+    faults += support_written_otherwise()
     for fault in faults:
         print(f"FAIL {fault}")
     if faults:
         sys.exit(f"{len(faults)} includes run against the arrows in ARCHITECTURE.md")
-    print("every include follows the arrows in ARCHITECTURE.md")
+    print("every include follows the arrows in ARCHITECTURE.md, the helpers' one way")
 
 
 if __name__ == "__main__":

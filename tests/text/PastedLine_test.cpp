@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/text/PastedLineCases.h"
+#include "support/PastedLineCases.h"
 
 namespace text {
 namespace {

@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <map>
 
-#include "ErrorBoxWatcher.h"
-#include "ProgramTitle.h"
 #include "forms/TApplication.h"
 #include "forms/TEdit.h"
 #include "forms/qt/EditField.h"
 #include "forms/qt/Peers.h"
+#include "support/gui/ErrorBoxWatcher.h"
+#include "support/gui/ProgramTitle.h"
 #include "ui/Unit1.h"
 
 // Readable test names and failure messages for QString parameters.

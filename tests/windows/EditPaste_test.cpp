@@ -14,7 +14,7 @@
 #include "forms/TForm.h"
 #include "forms/win32/Peers.h"
 #include "forms/win32/Win32Text.h"
-#include "tests/text/PastedLineCases.h"
+#include "support/PastedLineCases.h"
 
 namespace forms {
 namespace {

@@ -1,4 +1,4 @@
-#include "ErrorBoxWatcher.h"
+#include "support/gui/ErrorBoxWatcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
