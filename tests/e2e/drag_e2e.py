@@ -9,7 +9,6 @@ read through the accessibility tree, the source's from what it says after the dr
 Usage: drag_e2e.py PATH_TO_LETRA_DNI PATH_TO_DRAG_SOURCE
 """
 
-import os
 import pathlib
 import select
 import subprocess
@@ -19,7 +18,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support" / "python"))
 import e2e  # noqa: E402
 from e2e import check, wait_until  # noqa: E402
-from window_e2e import find  # noqa: E402
+from window_e2e import find, start_window  # noqa: E402
 
 FIELD_LIMIT = 32767
 
@@ -71,18 +70,7 @@ def shown(text):
 
 def main(session):
     program, source = sys.argv[1], sys.argv[2]
-    session.start_x_server()
-    session.start_session_bus()
-    session.start_accessibility_bus()
-    import pyatspi
-
-    desktop = pyatspi.Registry.getDesktop(0)
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    session.start([program])
-    app_name = os.path.basename(program)
-    app = wait_until(lambda: next((a for a in desktop if a and a.name == app_name), None))
-    check(app is not None, f"{app_name} appears on the accessibility bus")
-    frame = wait_until(lambda: find(app, "frame", "Form1"))
+    pyatspi, _, frame = start_window(session, program)
     field = find(frame, "text")
     x, y, width, height = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     field_middle = (x + width // 2, y + height // 2)

@@ -35,8 +35,9 @@ def title_for(program):
     return name[:1] + name[1:].lower()
 
 
-def main(session):
-    program, screenshot = sys.argv[1], sys.argv[2]
+def start_window(session, program):
+    """Starts the program on an X server and accessibility bus of the session's own; returns
+    pyatspi, loaded only once that bus runs, and the program and its window as it reads them."""
     session.start_x_server()
     session.start_session_bus()
     session.start_accessibility_bus()
@@ -52,6 +53,12 @@ def main(session):
     check(app is not None, f"{app_name} appears on the accessibility bus")
     frame = wait_until(lambda: find(app, "frame", "Form1"))
     check(frame is not None, "its window is announced as Form1")
+    return pyatspi, app, frame
+
+
+def main(session):
+    program, screenshot = sys.argv[1], sys.argv[2]
+    pyatspi, app, frame = start_window(session, program)
     field = find(frame, "text")
     check(field is not None and field.name == "Número DNI:",
           "the field is announced with its label 'Número DNI:'")
