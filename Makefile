@@ -57,7 +57,7 @@ test: build sanitize-build windows web
 
 bench: build windows web
 	bash scripts/with-private-x.sh $(BUILD)/bench/letra-dni-bench
-	/usr/bin/python3 bench/page_bench.py $(WEB_BUILD)/letra-dni.html
+	LETRA_DNI_NODE_MODULES=$(CURDIR)/$(WEB_BUILD)/tests/web/node_modules /usr/bin/python3 bench/page_bench.py $(WEB_BUILD)/letra-dni.html
 	python3 bench/program_sizes.py $(BUILD) $(WIN_BUILD) $(WEB_BUILD)
 
 run: build

@@ -311,22 +311,24 @@ BENCHMARK(BM_CompanionComplete_Memory_10M)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// An odd number of rounds, so that each median is a run of its own.
+constexpr int kBatchRounds = 21;
 #define COMPANION_BATCH_BENCHMARK(name)           \
     BENCHMARK_CAPTURE(name, shipped, "shipped")   \
         ->UseManualTime()                         \
-        ->Iterations(15)                          \
+        ->Iterations(kBatchRounds)                \
         ->Unit(benchmark::kMillisecond);          \
     BENCHMARK_CAPTURE(name, avx512, "avx512")     \
         ->UseManualTime()                         \
-        ->Iterations(15)                          \
+        ->Iterations(kBatchRounds)                \
         ->Unit(benchmark::kMillisecond);          \
     BENCHMARK_CAPTURE(name, avx2, "avx2")         \
         ->UseManualTime()                         \
-        ->Iterations(15)                          \
+        ->Iterations(kBatchRounds)                \
         ->Unit(benchmark::kMillisecond);          \
     BENCHMARK_CAPTURE(name, portable, "portable") \
         ->UseManualTime()                         \
-        ->Iterations(15)                          \
+        ->Iterations(kBatchRounds)                \
         ->Unit(benchmark::kMillisecond)
 COMPANION_BATCH_BENCHMARK(BM_CompanionLetters_vs_Wc_10M);
 COMPANION_BATCH_BENCHMARK(BM_CompanionCheck_vs_Wc_10M);

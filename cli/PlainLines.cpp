@@ -60,6 +60,63 @@ bool PlainLine(const char* p, const char* end, char& letter) {
     return true;
 }
 
+// "valid\tDNI\t" and "wrong-check\tDNI\t", the first two fields of a DNI's line.
+struct Prefix {
+    explicit constexpr Prefix(checkletter::IdVerdict verdict) {
+        for (const std::string_view field :
+             {checkletter::VerdictName(verdict), checkletter::KindName(checkletter::IdKind::Dni)}) {
+            for (const char c : field) text[size++] = c;
+            text[size++] = '\t';
+        }
+    }
+    char text[16] = {};
+    std::size_t size = 0;
+};
+constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
+constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
+constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
+static_assert(kWrongCheckPrefix.size == kPrefixRoom);
+
+// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
+// BM_CompanionCheck_vs_Wc_10M.
+template <const Prefix& kPrefix>
+char* WriteDniLine(char* line, const char* id, char letter) {
+    std::memcpy(line, kPrefix.text, kPrefixRoom);
+    std::memcpy(line + kPrefix.size, id, 8);
+    const char tail[] = {id[8], '\t', letter, '\n'};
+    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
+    return line + kPrefix.size + 8 + sizeof tail;
+}
+
+// The lines of `count` DNIs, `stride` bytes apart, given their right letters, at `line`,
+// which has room for 28 bytes a line; stops before an ID whose last character is not a
+// capital letter. Returns how many were written, and moves `line` past them.
+std::size_t WriteDniLines(const char* ids, std::size_t stride, const char* letters,
+                          std::size_t count, char*& line, bool& anyInvalid) {
+    std::size_t written = 0;
+    for (; written < count; ++written) {
+        const char* const id = ids + written * stride;
+        const char given = id[8];
+        if (given == letters[written]) {
+            line = WriteDniLine<kValidPrefix>(line, id, given);
+        } else if (given >= 'A' && given <= 'Z') {
+            line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[written]);
+            anyInvalid = true;
+        } else {
+            break;
+        }
+    }
+    return written;
+}
+
+// Whether the line at `p` may be plain with either break, in a few instructions: most other
+// lines fail here, before any kernel is called. BM_CompanionInvalid_vs_Valid_10M.
+template <std::size_t kContent>
+bool MayBePlain(const char* p, const char* end) {
+    return static_cast<std::size_t>(end - p) > kContent && AllDigits(LoadEightBytes(p)) &&
+           (p[kContent] == '\n' || p[kContent] == '\r');
+}
+
 // Every set's kernel: the letters of the plain lines of shape S at `p`, at most `maxLines`,
 // into `letters`, which has room for 8 more; returns how many lines were plain.
 using Kernel = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char* letters);
@@ -140,19 +197,30 @@ constexpr long long kPackedWeights = [] {
 template <class S>
 struct Block {
     static constexpr std::size_t kLines = 64 / S::kStride;
-    static constexpr std::uint64_t Bits(std::size_t offset) {
-        std::uint64_t bits = 0;
-        for (std::size_t line = 0; line < kLines; ++line)
-            bits |= 1ULL << (line * S::kStride + offset);
-        return bits;
-    }
-    static constexpr std::uint64_t kDigits = [] {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < 8; ++i) bits |= Bits(i);
-        return bits;
+    // Each byte is checked in one comparison, after an exclusive or with what it should be:
+    // a digit's byte with '0' gives 0..9, a line break's gives 0, any other byte more.
+    // BM_CompanionLetters_vs_Wc_10M.
+    static constexpr std::array<char, 64> kExpected = [] {
+        std::array<char, 64> expected{};
+        for (std::size_t line = 0; line < kLines; ++line) {
+            for (std::size_t i = 0; i < 8; ++i) expected[line * S::kStride + i] = '0';
+            if (S::kCrLf) expected[line * S::kStride + S::kContent] = '\r';
+            expected[line * S::kStride + S::kStride - 1] = '\n';
+        }
+        return expected;
     }();
-    static constexpr std::uint64_t kLineFeeds = Bits(S::kStride - 1);
-    static constexpr std::uint64_t kCarriageReturns = S::kCrLf ? Bits(S::kContent) : 0;
+    // The largest result allowed: 9 for a digit, 0 for a break, any for the bytes after the
+    // block's lines and --check's letters, which are compared with the right ones.
+    static constexpr std::array<unsigned char, 64> kLargest = [] {
+        std::array<unsigned char, 64> largest{};
+        largest.fill(0xFF);
+        for (std::size_t line = 0; line < kLines; ++line) {
+            for (std::size_t i = 0; i < 8; ++i) largest[line * S::kStride + i] = 9;
+            for (std::size_t i = S::kContent; i < S::kStride; ++i)
+                largest[line * S::kStride + i] = 0;
+        }
+        return largest;
+    }();
     // Byte 8 * j + i gathers digit i of line j.
     static constexpr std::array<char, 64> kGather = [] {
         std::array<char, 64> order{};
@@ -161,15 +229,12 @@ struct Block {
                 order[8 * line + i] = static_cast<char>(line * S::kStride + i);
         return order;
     }();
-    // How many of the block's lines, from its first, are plain, from the bytes found where
-    // digits, line feeds and carriage returns should be. A block of mostly plain lines
-    // keeps its vector answers: BM_CompanionTenthInvalid_vs_Clean_10M.
-    static std::size_t PlainLines(std::uint64_t digits, std::uint64_t lineFeeds,
-                                  std::uint64_t carriageReturns) {
-        const std::uint64_t missing =
-            (~digits & kDigits) | (~lineFeeds & kLineFeeds) | (~carriageReturns & kCarriageReturns);
-        return missing == 0 ? kLines
-                            : static_cast<std::size_t>(std::countr_zero(missing)) / S::kStride;
+    // How many of the block's lines, from its first, are plain, from the mask of its bytes
+    // that are as they should be. A block of mostly plain lines keeps its vector answers:
+    // BM_CompanionTenthInvalid_vs_Clean_10M.
+    static std::size_t PlainLines(std::uint64_t sound) {
+        return ~sound == 0 ? kLines
+                           : static_cast<std::size_t>(std::countr_zero(~sound)) / S::kStride;
     }
 };
 
@@ -201,15 +266,13 @@ struct Avx512 {
         using B = Block<S>;
         const __m512i gather = _mm512_loadu_si512(B::kGather.data());
         const __m512i table = _mm512_loadu_si512(kLetterTable.data());
+        const __m512i expected = _mm512_loadu_si512(B::kExpected.data());
+        const __m512i largest = _mm512_loadu_si512(B::kLargest.data());
         std::size_t count = 0;
         while (maxLines - count >= B::kLines && end - p >= 64) {
             const __m512i bytes = _mm512_loadu_si512(p);
-            const __mmask64 digits = _mm512_cmplt_epu8_mask(
-                _mm512_sub_epi8(bytes, _mm512_set1_epi8('0')), _mm512_set1_epi8(10));
-            const __mmask64 lineFeeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-            const __mmask64 carriageReturns =
-                S::kCrLf ? _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) : 0;
-            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            const std::size_t plain =
+                B::PlainLines(_mm512_cmple_epu8_mask(_mm512_xor_si512(bytes, expected), largest));
             if (plain == 0) return count;
             const __m512i remainders = Remainders512(_mm512_permutexvar_epi8(gather, bytes));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(letters + count),
@@ -222,37 +285,154 @@ struct Avx512 {
     }
 };
 
+// --check's DNI lines with "\n", straight from each block: six valid lines of 22 bytes in
+// three stores, each byte picked from the block or from the line's constant fields and
+// letter (BM_CompanionCheck_vs_Wc_10M); a block with a wrong letter, line by line, staying
+// in the loop (BM_CompanionCheckTenthWrong_vs_Clean_10M).
+struct DniBlock {
+    using S = Shape<9, false>;
+    static constexpr std::size_t kLines = Block<S>::kLines;
+    static constexpr std::size_t kLineSize = kValidPrefix.size + 12;
+    static constexpr std::size_t kSize = kLines * kLineSize;
+    // The second source: the prefix, a tab and a line feed, then each line's letter.
+    static constexpr std::size_t kTab = kValidPrefix.size, kLineFeed = kTab + 1, kLetters = 16;
+    static constexpr std::array<char, 64> kFields = [] {
+        std::array<char, 64> fields{};
+        for (std::size_t i = 0; i < kValidPrefix.size; ++i) fields[i] = kValidPrefix.text[i];
+        fields[kTab] = '\t';
+        fields[kLineFeed] = '\n';
+        return fields;
+    }();
+    // Where each output byte comes from: below 64, the block; from 64, the fields.
+    static constexpr std::array<std::array<char, 64>, 3> kOrder = [] {
+        std::array<std::array<char, 64>, 3> order{};
+        for (std::size_t k = 0; k < kSize; ++k) {
+            const std::size_t line = k / kLineSize, at = k % kLineSize;
+            std::size_t from = 0;
+            if (at < kValidPrefix.size) {
+                from = 64 + at;
+            } else if (at < kValidPrefix.size + 9) {
+                from = line * S::kStride + at - kValidPrefix.size;
+            } else if (at == kValidPrefix.size + 9) {
+                from = 64 + kTab;
+            } else if (at == kValidPrefix.size + 10) {
+                from = 64 + kLetters + line;
+            } else {
+                from = 64 + kLineFeed;
+            }
+            order[k / 64][k % 64] = static_cast<char>(from);
+        }
+        return order;
+    }();
+    // Byte 8 * j gathers line j's given letter; byte kLetters + j, its right letter.
+    static constexpr std::array<char, 64> kGiven = [] {
+        std::array<char, 64> order{};
+        for (std::size_t line = 0; line < kLines; ++line)
+            order[8 * line] = static_cast<char>(line * S::kStride + 8);
+        return order;
+    }();
+    static constexpr std::array<char, 64> kLetterPlaces = [] {
+        std::array<char, 64> order{};
+        for (std::size_t line = 0; line < kLines; ++line)
+            order[kLetters + line] = static_cast<char>(8 * line);
+        return order;
+    }();
+    static constexpr std::uint64_t kFirstBytes = 0x0101010101010101 & ((1ULL << (8 * kLines)) - 1);
+    static constexpr std::uint64_t kLetterBytes = ((1ULL << kLines) - 1) << kLetters;
+    static_assert(kSize <= sizeof kOrder && kLetters + kLines <= 64);
+
+    // Writes the lines of whole blocks at `p`, at most `maxLines`, at `out`, which has room
+    // for 28 bytes a line and 64 more, as WriteDniLines does; returns how many.
+    [[gnu::target(PLAIN_LINES_AVX512)]] static std::size_t Write(const char* p, const char* end,
+                                                                 std::size_t maxLines, char*& out,
+                                                                 bool& anyInvalid) {
+        const __m512i gather = _mm512_loadu_si512(Block<S>::kGather.data());
+        const __m512i table = _mm512_loadu_si512(kLetterTable.data());
+        const __m512i fields = _mm512_loadu_si512(kFields.data());
+        const __m512i given = _mm512_loadu_si512(kGiven.data());
+        const __m512i letterPlaces = _mm512_loadu_si512(kLetterPlaces.data());
+        const __m512i expected = _mm512_loadu_si512(Block<S>::kExpected.data());
+        const __m512i largest = _mm512_loadu_si512(Block<S>::kLargest.data());
+        std::size_t count = 0;
+        while (maxLines - count >= kLines && end - p >= 64) {
+            const __m512i bytes = _mm512_loadu_si512(p);
+            const __mmask64 sound =
+                _mm512_cmple_epu8_mask(_mm512_xor_si512(bytes, expected), largest);
+            if (Block<S>::PlainLines(sound) != kLines) break;
+            const __m512i letters = _mm512_permutexvar_epi8(
+                Remainders512(_mm512_permutexvar_epi8(gather, bytes)), table);
+            const __mmask64 right = _mm512_mask_cmpeq_epi8_mask(
+                kFirstBytes, letters, _mm512_permutexvar_epi8(given, bytes));
+            if (right != kFirstBytes) {
+                char lineLetters[8];
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(lineLetters),
+                                 _mm512_cvtepi64_epi8(letters));
+                const std::size_t written =
+                    WriteDniLines(p, S::kStride, lineLetters, kLines, out, anyInvalid);
+                count += written;
+                p += written * S::kStride;
+                if (written < kLines) break;
+                continue;
+            }
+            const __m512i lineFields = _mm512_or_si512(
+                fields, _mm512_maskz_permutexvar_epi8(kLetterBytes, letterPlaces, letters));
+            for (std::size_t i = 0; i < 3; ++i) {
+                _mm512_storeu_si512(out + 64 * i,
+                                    _mm512_permutex2var_epi8(
+                                        bytes, _mm512_loadu_si512(kOrder[i].data()), lineFields));
+            }
+            out += kSize;
+            count += kLines;
+            p += kLines * S::kStride;
+        }
+        return count;
+    }
+};
+
 // AVX2: the same block checked in two halves, the digits gathered four lines to a register,
 // the letters looked up in two 16-byte halves of the table. BM_CompanionLetters_vs_Wc_10M.
 #define PLAIN_LINES_AVX2 "avx2"
 
-[[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint64_t Mask256(__m256i low, __m256i high) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+// The mask of the 32 bytes at `p` that are no larger than `largest` after an exclusive or
+// with `expected` (see Block).
+[[gnu::target(PLAIN_LINES_AVX2)]] inline std::uint32_t Sound256(const char* p, const char* expected,
+                                                                const unsigned char* largest) {
+    const __m256i bytes =
+        _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(expected)));
+    const __m256i limit = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(largest));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limit), bytes)));
 }
 
-[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i IsDigit256(__m256i bytes) {
-    const __m256i values = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values);
-}
-
-// The letters of four lines whose digits start at `line`, `stride` bytes apart.
+// The digits of `kLines` lines (at most four) that start at `line`, `stride` bytes apart, one
+// line to each 64-bit lane. Read into registers, not through memory, where four small stores
+// read back as one large load stall: BM_CompanionLetters_vs_Wc_10M.
 template <std::size_t kLines>
-[[gnu::target(PLAIN_LINES_AVX2)]] inline void FourLetters256(const char* line, std::size_t stride,
-                                                             char* letters) {
-    // Read into registers, not through memory, where four small stores read back as one
-    // large load stall: BM_CompanionLetters_vs_Wc_10M.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i Gather256(const char* line, std::size_t stride) {
     long long digits[4] = {};
     for (std::size_t i = 0; i < kLines; ++i) std::memcpy(&digits[i], line + i * stride, 8);
-    const __m256i gathered = _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
-    const __m256i pairs = _mm256_maddubs_epi16(gathered, _mm256_set1_epi64x(kPackedWeights));
+    return _mm256_set_epi64x(digits[3], digits[2], digits[1], digits[0]);
+}
+
+// Each lane's remainder by 23, in its lowest byte.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline __m256i Remainders256(__m256i digits) {
+    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi64x(kPackedWeights));
     const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi16(1));
     const __m256i sums = _mm256_add_epi32(_mm256_add_epi32(quads, _mm256_srli_epi64(quads, 32)),
                                           _mm256_set1_epi64x(kBias));
     const __m256i quotients = _mm256_srli_epi64(
         _mm256_mul_epu32(sums, _mm256_set1_epi64x(static_cast<long long>(kReciprocal))), 16);
-    const __m256i remainders =
-        _mm256_sub_epi32(sums, _mm256_mul_epu32(quotients, _mm256_set1_epi64x(kModulus)));
+    return _mm256_sub_epi32(sums, _mm256_mul_epu32(quotients, _mm256_set1_epi64x(kModulus)));
+}
+
+// The letters of eight lines, whose remainders are in `first` (lines 0 to 3) and `second`
+// (4 to 7), looked up together: BM_CompanionLetters_vs_Wc_10M.
+[[gnu::target(PLAIN_LINES_AVX2)]] inline void EightLetters256(__m256i first, __m256i second,
+                                                              char* letters) {
+    const __m256i lowest = _mm256_set1_epi64x(0xFF);
+    const __m256i remainders = _mm256_or_si256(
+        _mm256_and_si256(first, lowest), _mm256_slli_epi64(_mm256_and_si256(second, lowest), 8));
     // A shuffle gives zero for an index with its top bit set: the first half answers 0..15,
     // the second 16..22.
     const __m256i tableLow = _mm256_broadcastsi128_si256(
@@ -262,15 +442,13 @@ template <std::size_t kLines>
     const __m256i found = _mm256_or_si256(
         _mm256_shuffle_epi8(tableLow, _mm256_adds_epu8(remainders, _mm256_set1_epi8(0x70))),
         _mm256_shuffle_epi8(tableHigh, _mm256_sub_epi8(remainders, _mm256_set1_epi8(16))));
-    // Each lane's two letters to its first two bytes.
+    // The first half holds lines 0, 1, 4 and 5, the second 2, 3, 6 and 7, in pairs.
     const __m256i packed = _mm256_shuffle_epi8(
-        found, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8,
-                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-    const std::uint32_t low = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(packed));
-    const std::uint32_t high =
-        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
-    const std::uint32_t four = (low & 0xFFFF) | high << 16;
-    std::memcpy(letters, &four, 4);
+        found, _mm256_setr_epi8(0, 8, 1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 8, 1,
+                                9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    _mm_storel_epi64(
+        reinterpret_cast<__m128i*>(letters),
+        _mm_unpacklo_epi16(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1)));
 }
 
 struct Avx2 {
@@ -281,20 +459,15 @@ struct Avx2 {
         using B = Block<S>;
         std::size_t count = 0;
         while (maxLines - count >= B::kLines && end - p >= 64) {
-            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-            const std::uint64_t digits = Mask256(IsDigit256(low), IsDigit256(high));
-            const std::uint64_t lineFeeds =
-                Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
-                        _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
-            const std::uint64_t carriageReturns =
-                S::kCrLf ? Mask256(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\r')),
-                                   _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\r')))
-                         : 0;
-            const std::size_t plain = B::PlainLines(digits, lineFeeds, carriageReturns);
+            const std::uint64_t sound =
+                Sound256(p, B::kExpected.data(), B::kLargest.data()) |
+                std::uint64_t{Sound256(p + 32, B::kExpected.data() + 32, B::kLargest.data() + 32)}
+                    << 32;
+            const std::size_t plain = B::PlainLines(sound);
             if (plain == 0) return count;
-            FourLetters256<4>(p, S::kStride, letters + count);
-            FourLetters256<B::kLines - 4>(p + 4 * S::kStride, S::kStride, letters + count + 4);
+            EightLetters256(Remainders256(Gather256<4>(p, S::kStride)),
+                            Remainders256(Gather256<B::kLines - 4>(p + 4 * S::kStride, S::kStride)),
+                            letters + count);
             count += plain;
             p += plain * S::kStride;
             if (plain < B::kLines) return count;
@@ -306,11 +479,17 @@ struct Avx2 {
 #endif  // PLAIN_LINES_X86
 
 // One set's kernels for each shape: numbers (letters, --complete) and IDs (--check).
+// A set's writer of --check's DNI lines with "\n", in place of its letters and the common
+// writer; null where the set has none.
+using DniWriter = std::size_t (*)(const char* p, const char* end, std::size_t maxLines, char*& out,
+                                  bool& anyInvalid);
+
 struct Kernels {
     Kernel numbers;
     Kernel numbersCrLf;
     Kernel ids;
     Kernel idsCrLf;
+    DniWriter dnis = nullptr;
 };
 
 template <class Set>
@@ -322,8 +501,11 @@ constexpr Kernels KernelsOf() {
 Kernels KernelsFor(InstructionSet set) {
     switch (set) {
 #ifdef PLAIN_LINES_X86
-        case InstructionSet::Avx512:
-            return KernelsOf<Avx512>();
+        case InstructionSet::Avx512: {
+            Kernels kernels = KernelsOf<Avx512>();
+            kernels.dnis = &DniBlock::Write;
+            return kernels;
+        }
         case InstructionSet::Avx2:
             return KernelsOf<Avx2>();
 #endif
@@ -340,12 +522,13 @@ Kernels& CurrentKernels() {
 // Lines per batch: room for their letters on the stack, and for the room the longest
 // answers take, 28 bytes, in the output buffer.
 constexpr std::size_t kBatchLines = 1024;
-static_assert(kBatchLines * 28 <= OutputBuffer::kSize);
+static_assert(kBatchLines * 28 + 64 <= OutputBuffer::kSize);
 
 // Answers batches of plain lines with `write`, which answers some of a batch's lines
 // (`lines`, `stride` bytes apart) from their letters and returns how many.
 template <std::size_t kContent, typename Write>
 const char* AnswerBatches(const char* begin, const char* end, Write write) {
+    if (!MayBePlain<kContent>(begin, end)) return begin;
     const Kernels& kernels = CurrentKernels();
     const Kernel byBreak[] = {kContent == 8 ? kernels.numbers : kernels.ids,
                               kContent == 8 ? kernels.numbersCrLf : kernels.idsCrLf};
@@ -367,34 +550,6 @@ const char* AnswerBatches(const char* begin, const char* end, Write write) {
         if (answered < count) return begin;
         failsHere = count < kBatchLines;
     }
-}
-
-// "valid\tDNI\t" and "wrong-check\tDNI\t", the first two fields of a DNI's line.
-struct Prefix {
-    explicit constexpr Prefix(checkletter::IdVerdict verdict) {
-        for (const std::string_view field :
-             {checkletter::VerdictName(verdict), checkletter::KindName(checkletter::IdKind::Dni)}) {
-            for (const char c : field) text[size++] = c;
-            text[size++] = '\t';
-        }
-    }
-    char text[16] = {};
-    std::size_t size = 0;
-};
-constexpr Prefix kValidPrefix(checkletter::IdVerdict::Valid);
-constexpr Prefix kWrongCheckPrefix(checkletter::IdVerdict::WrongCheck);
-constexpr std::size_t kPrefixRoom = sizeof kWrongCheckPrefix.text;
-static_assert(kWrongCheckPrefix.size == kPrefixRoom);
-
-// A DNI's line in three stores, each of a fixed size, and a fixed step to the next line:
-// BM_CompanionCheck_vs_Wc_10M.
-template <const Prefix& kPrefix>
-char* WriteDniLine(char* line, const char* id, char letter) {
-    std::memcpy(line, kPrefix.text, kPrefixRoom);
-    std::memcpy(line + kPrefix.size, id, 8);
-    const char tail[] = {id[8], '\t', letter, '\n'};
-    std::memcpy(line + kPrefix.size + 8, tail, sizeof tail);
-    return line + kPrefix.size + 8 + sizeof tail;
 }
 
 }  // namespace
@@ -432,25 +587,24 @@ const char* AnswerCompletions(const char* begin, const char* end, OutputBuffer& 
 }
 
 const char* AnswerChecks(const char* begin, const char* end, OutputBuffer& out, bool& anyInvalid) {
+    constexpr std::size_t kRoom = kPrefixRoom + 12;
+    if (!MayBePlain<9>(begin, end)) return begin;
+    if (const DniWriter writeDnis = CurrentKernels().dnis) {
+        for (std::size_t count = 1; count > 0;) {
+            char* line = out.Reserve(kBatchLines * kRoom + 64);
+            count = writeDnis(begin, end, kBatchLines, line, anyInvalid);
+            out.Commit(line);
+            begin += count * Shape<9, false>::kStride;
+        }
+    }
     return AnswerBatches<9>(
         begin, end,
-        [&](const char* lines, std::size_t stride, const char* letters, std::size_t count) {
-            char* line = out.Reserve(count * (kPrefixRoom + 12));
-            std::size_t answered = 0;
-            for (; answered < count; ++answered) {
-                const char* const id = lines + answered * stride;
-                const char given = id[8];
-                if (given == letters[answered]) {
-                    line = WriteDniLine<kValidPrefix>(line, id, given);
-                } else if (given >= 'A' && given <= 'Z') {
-                    line = WriteDniLine<kWrongCheckPrefix>(line, id, letters[answered]);
-                    anyInvalid = true;
-                } else {
-                    break;
-                }
-            }
+        [&](const char* ids, std::size_t stride, const char* letters, std::size_t count) {
+            char* line = out.Reserve(count * kRoom);
+            const std::size_t written =
+                WriteDniLines(ids, stride, letters, count, line, anyInvalid);
             out.Commit(line);
-            return answered;
+            return written;
         });
 }
 

@@ -15,7 +15,10 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine librsvg2-bin wixl msitools
   unicode-data
   emscripten nodejs chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver
 )
+# npm installs the page tests' pinned packages; a Node.js from elsewhere may bring its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

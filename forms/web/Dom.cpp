@@ -14,6 +14,7 @@ void forms_set_style(int element, const char* property, const char* value, int s
 void forms_set_bounds(int element, int left, int top, int width, int height);
 void forms_set_font_size(int element, int pixels);
 void forms_set_text(int element, const char* text, int size);
+void forms_announce(int element, const char* text, int size);
 char* forms_text(int element);
 char* forms_value(int element);
 void forms_focus(int element);
@@ -61,6 +62,8 @@ void Element::SetBounds(int left, int top, int width, int height) {
 void Element::SetFontSize(int pixels) { forms_set_font_size(handle_, pixels); }
 
 void Element::SetText(std::string_view text) { forms_set_text(handle_, text.data(), Size(text)); }
+
+void Element::Announce(std::string_view text) { forms_announce(handle_, text.data(), Size(text)); }
 
 std::string Element::Text() const { return Taken(forms_text(handle_)); }
 

@@ -35,6 +35,9 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void SetFontSize(int pixels);
     void SetText(std::string_view text);
+    // Has screen readers say `text`, which the element has just come to show, without moving
+    // the focus; only while the element is shown.
+    void Announce(std::string_view text);
     std::string Text() const;
     // An <input>'s value.
     std::string Value() const;

@@ -4,17 +4,17 @@
 
 namespace forms {
 
-// A polite live region: a caption set while the form is shown is spoken, whole, without
-// the focus moving.
 TLabel::TLabel(TForm& owner) : TControl(owner, MakeControlPeer(owner, "label")) {
-    GetPeer().element.SetAttribute("aria-live", "polite");
-    GetPeer().element.SetAttribute("aria-atomic", "true");
     SetAutoSize(autoSize_);
 }
 
 std::string TLabel::Caption() const { return GetPeer().element.Text(); }
 
-void TLabel::SetCaption(std::string_view caption) { GetPeer().element.SetText(caption); }
+// A caption set while the form is shown is spoken, whole, without the focus moving.
+void TLabel::SetCaption(std::string_view caption) {
+    GetPeer().element.SetText(caption);
+    GetPeer().element.Announce(caption);
+}
 
 // The size that SetBounds gives holds only while the size does not follow the text.
 void TLabel::SetAutoSize(bool autoSize) {

@@ -75,10 +75,33 @@ mergeInto(LibraryManager.library, {
     formsElements[handle].style.fontSize = formsScaled(pixels);
   },
 
-  // A new text node even for the same text, so that a live region speaks it again.
   forms_set_text__deps: ['$formsElements'],
   forms_set_text: function (handle, text, size) {
-    formsElements[handle].replaceChildren(document.createTextNode(UTF8ToString(text, size)));
+    formsElements[handle].textContent = UTF8ToString(text, size);
+  },
+
+  // Screen readers hear a label that changes away from the focus through a polite live
+  // region of its form, unseen, that exists, empty, before the form is shown: a caption set
+  // while the form is hidden makes it and is not spoken, as on the desktop. Each
+  // announcement is a new paragraph, which Firefox speaks without the label's name; Orca
+  // drops one that repeats the last word for word, so every other one ends in a space,
+  // which it trims.
+  forms_announce__deps: ['$formsElements'],
+  forms_announce: function (handle, text, size) {
+    var element = formsElements[handle];
+    var form = element.parentNode;
+    var announcer = form.querySelector(':scope > .forms-announcer');
+    if (!announcer) {
+      announcer = form.appendChild(document.createElement('div'));
+      announcer.className = 'forms-announcer';
+      announcer.setAttribute('aria-live', 'polite');
+      announcer.setAttribute('aria-atomic', 'true');
+    }
+    if (!element.checkVisibility()) return;
+    var words = document.createElement('p');
+    words.textContent = UTF8ToString(text, size) + (announcer.dataset.odd ? ' ' : '');
+    announcer.dataset.odd = announcer.dataset.odd ? '' : '1';
+    announcer.replaceChildren(words);
   },
 
   forms_text__deps: ['$formsElements', '$formsString'],
@@ -129,7 +152,32 @@ mergeInto(LibraryManager.library, {
   // Each typed character reaches C++ before the field takes it; Enter too, which the
   // field itself ignores. The handler may change or swallow it, and its error ends the
   // handling of the key.
-  forms_listen_to_field__deps: ['$formsElements', '$formsInsert', '$formsFirstLine'],
+  // Where in the field's text a point over it falls, between two characters. WebKit has no
+  // caretPositionFromPoint, and its caretRangeFromPoint says offset 0 anywhere in a field:
+  // there the text is measured in the field's own font.
+  $formsOffsetAtPoint: function (field, x, y) {
+    var at = document.caretPositionFromPoint && document.caretPositionFromPoint(x, y);
+    if (at && at.offsetNode === field) return at.offset;
+    var style = getComputedStyle(field);
+    var context = document.createElement('canvas').getContext('2d');
+    context.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    var text = field.value;
+    var start = field.getBoundingClientRect().left + field.clientLeft +
+                parseFloat(style.paddingLeft) - field.scrollLeft;
+    var end = function (offset) { return start + context.measureText(text.slice(0, offset)).width; };
+    var low = 0, high = text.length;
+    while (low < high) {
+      var middle = (low + high) >> 1;
+      if (end(middle + 1) < x) low = middle + 1; else high = middle;
+    }
+    if (low < text.length && x - end(low) > end(low + 1) - x) ++low;
+    // Never between the two halves of a character beyond U+FFFF.
+    if (low > 0 && low < text.length && /[\uDC00-\uDFFF]/.test(text[low])) ++low;
+    return low;
+  },
+
+  forms_listen_to_field__deps: ['$formsElements', '$formsInsert', '$formsFirstLine',
+                                '$formsOffsetAtPoint'],
   forms_listen_to_field: function (handle, edit) {
     var field = formsElements[handle];
     var typed = function (character) {
@@ -167,8 +215,8 @@ mergeInto(LibraryManager.library, {
       event.preventDefault();
       if (!line) return;
       field.focus();
-      var at = document.caretPositionFromPoint && document.caretPositionFromPoint(event.clientX, event.clientY);
-      if (at && at.offsetNode === field) field.setSelectionRange(at.offset, at.offset);
+      var at = formsOffsetAtPoint(field, event.clientX, event.clientY);
+      field.setSelectionRange(at, at);
       formsInsert(field, line);
     });
   },
@@ -225,19 +273,25 @@ mergeInto(LibraryManager.library, {
       return element;
     };
     var box = part(document.body, 'dialog', 'forms-box');
-    box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-labelledby', 'forms-box-title');
-    box.setAttribute('aria-describedby', 'forms-box-message');
     part(box, 'div', 'forms-box-title').textContent = UTF8ToString(caption, captionSize);
     var body = part(box, 'div', 'forms-box-body');
     part(body, 'div', 'forms-box-icon');
     var text = part(body, 'p', 'forms-box-message');
     text.lang = 'en';
     text.textContent = UTF8ToString(message, messageSize);
-    var buttons = part(box, 'form', 'forms-box-buttons');
-    buttons.method = 'dialog';
+    var buttons = part(box, 'div', 'forms-box-buttons');
     var ok = part(buttons, 'button', 'forms-box-ok');
     ok.textContent = 'OK';
+    ok.addEventListener('click', function () {
+      box.close();
+    });
+    // The box has the focus until Tab gives it to OK: Enter and Space close it there too.
+    box.addEventListener('keydown', function (event) {
+      if (event.target !== box || (event.key !== 'Enter' && event.key !== ' ')) return;
+      event.preventDefault();
+      box.close();
+    });
     var focused = document.activeElement;
     // As in a desktop box, Tab and Shift+Tab go round the box's own controls: OK alone.
     // WebKitGTK names the key of Shift+Tab (X's ISO_Left_Tab) Unidentified.
@@ -250,7 +304,16 @@ mergeInto(LibraryManager.library, {
       box.remove();
       if (focused) focused.focus();
     });
+    // The box itself takes the focus, and Orca speaks it by its text, title and message,
+    // once, in Chromium and Firefox; Tab reaches OK. Given to OK as the box opens, the focus
+    // comes before Firefox has told of the box, and Orca speaks OK alone; moved to OK later,
+    // it races with Orca, which speaks only the focus it finds. Firefox gives the focus to a
+    // box that asks for it (autofocus); Chromium, only when told. Orca would speak an alert
+    // (alertdialog) again each time Chromium reports it added, which it does twice, and a
+    // description again after the text.
+    box.tabIndex = -1;
+    box.autofocus = true;
     box.showModal();
-    ok.focus();
+    box.focus();
   },
 });

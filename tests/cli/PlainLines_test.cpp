@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "PlainLinesRun.h"
@@ -36,10 +37,11 @@ std::string ModeName(Mode mode) {
 }
 
 // Lines that each mode answers in batches: eight digits, and for --check a DNI's letter, the
-// right one or (every fifth line) a wrong one.
+// right one or, every `wrongEvery` lines (0: never), a wrong one.
 class PlainLines {
 public:
-    explicit PlainLines(Mode mode, unsigned seed = 1) : mode_(mode), random_(seed) {}
+    explicit PlainLines(Mode mode, unsigned seed = 1, unsigned wrongEvery = 5)
+        : mode_(mode), random_(seed), wrongEvery_(wrongEvery) {}
 
     std::string Next() {
         char digits[16];
@@ -48,7 +50,8 @@ public:
         std::string line = digits;
         if (mode_ == Mode::Check) {
             const char right = checkletter::ComputeLetter(line);
-            line += ++count_ % 5 == 0 ? static_cast<char>('A' + (right - 'A' + 1) % 26) : right;
+            const bool wrong = wrongEvery_ != 0 && ++count_ % wrongEvery_ == 0;
+            line += wrong ? static_cast<char>('A' + (right - 'A' + 1) % 26) : right;
         }
         return line;
     }
@@ -62,6 +65,7 @@ public:
 private:
     Mode mode_;
     std::mt19937 random_;
+    unsigned wrongEvery_;
     unsigned count_ = 0;
 };
 
@@ -120,14 +124,17 @@ TEST_P(BatchesMatchLineByLine, WithTheBreakerAtEveryPosition) {
     const auto& [set, mode, breaker] = GetParam();
     cli::plain::UseInstructionSet(set);
     constexpr std::size_t kRun = 24;  // over three batches of the widest set
-    for (const std::string& lineBreak : {"\n"s, "\r\n"s}) {
+    // For --check, runs of right letters only, and runs with wrong ones.
+    for (const auto& [lineBreak, wrongEvery] :
+         {std::pair{"\n"s, 5u}, std::pair{"\r\n"s, 5u}, std::pair{"\n"s, 0u}}) {
+        if (mode != Mode::Check && wrongEvery == 0) continue;
         for (std::size_t position = 0; position <= kRun; ++position) {
-            PlainLines lines(mode, static_cast<unsigned>(position));
+            PlainLines lines(mode, static_cast<unsigned>(position), wrongEvery);
             std::string input = lines.Run(position, lineBreak);
             input += breaker.make(lines.Next());
             input += lines.Run(kRun - position, lineBreak);
             SCOPED_TRACE("break " + std::to_string(lineBreak.size()) + ", position " +
-                         std::to_string(position));
+                         std::to_string(position) + ", wrong every " + std::to_string(wrongEvery));
             EXPECT_EQ(clitest::RunLines(mode, input, true), clitest::RunLines(mode, input, false));
             // The same run ended by the breaker, which may lack a break of its own.
             const std::string last = lines.Run(position, lineBreak) + breaker.make(lines.Next());
@@ -157,7 +164,7 @@ TEST_P(EachSetAndMode, BatchesMatchLineByLineAcrossReads) {
     cli::plain::UseInstructionSet(set);
     constexpr std::size_t kBytes = cli::LineReader::kBlockSize * 5 / 2;
     for (std::size_t shift = 0; shift <= 10; ++shift) {
-        PlainLines lines(mode, static_cast<unsigned>(shift));
+        PlainLines lines(mode, static_cast<unsigned>(shift), shift % 2 ? 5 : 0);
         std::string input(shift, '5');
         input += "\n";
         while (input.size() < kBytes) input += lines.Run(100) + lines.Run(3, "\r\n") + "x\n";
@@ -185,7 +192,7 @@ TEST_P(EachSetAndMode, BatchesTakeEveryPlainLineAndStopAtTheNext) {
     cli::plain::UseInstructionSet(set);
     for (const std::string& lineBreak : {"\n"s, "\r\n"s, "mixed"s}) {
         for (const std::size_t count : {1u, 6u, 7u, 8u, 50u, 1500u}) {
-            PlainLines lines(mode, static_cast<unsigned>(count));
+            PlainLines lines(mode, static_cast<unsigned>(count), count % 3 ? 5 : 0);
             std::string run;
             for (std::size_t i = 0; i < count; ++i)
                 run += lines.Next() + (lineBreak != "mixed" ? lineBreak : i % 3 ? "\n" : "\r\n");

@@ -179,6 +179,18 @@ TEST_F(Controls, AnErrorInTheHandlerEndsThatKeystrokeOnly) {
     EXPECT_EQ(form_.edit->Text(), "12");
 }
 
+// Controls whose handlers were never set: a click or a key does only what the toolkit does.
+TEST_F(Controls, ControlsWithoutHandlersRaiseNoError) {
+    form_.button->OnClick = nullptr;
+    form_.edit->OnKeyPress = nullptr;
+    const auto boxes = ErrorBoxWatcher().Run([&] {
+        QTest::keyClicks(Field(), "12");
+        QTest::mouseClick(Button(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form_.edit->Text(), "12");
+}
+
 // Enter and Escape in the field belong to the field: the button is neither the form's
 // default button nor its cancel button.
 TEST_F(Controls, EnterAndEscapeInTheFieldDoNotClickTheButton) {
