@@ -17,7 +17,7 @@ elseif(EMSCRIPTEN)
   # Its preset builds the page as Release (-O3), not for size: in WebKit, each function called
   # some ten times at start is compiled by its first JIT, at a cost to the start, and inlining
   # leaves 14 such functions where -Os left 65; the page is smaller too. page_bench.py in
-  # `make bench`, WebKit: 16 ms to a usable form with -Os, 10 ms with -O3 (the bare page 3-4).
+  # `make bench`, WebKit, fastest to a usable form: 14 ms with -Os, 9 ms with -O3 (bare page 2).
 elseif(NOT WIN32)
   # The hardening Debian builds its own packages with.
   target_compile_options(letra_dni_build_flags INTERFACE -fstack-protector-strong)

@@ -1,6 +1,7 @@
 # Two changes to how the minimal runtime starts the module, which it has no setting for; each
 # replaces one call, and the build fails if that call is not where expected. The figures are
-# WebKit's, from page_bench.py in `make bench`. Usage: cmake -DPAGE=file -P this.
+# WebKit's: page_bench.py in `make bench`, and marks in the page for the decoding alone.
+# Usage: cmake -DPAGE=file -P this.
 file(READ ${PAGE} page)
 
 function(replace_call call replacement)
@@ -18,7 +19,8 @@ replace_call([[Module["wasm"]=base64Decode(]]
 
 # The module compiled and started in the script that holds it, rather than through
 # WebAssembly.instantiate's promise, whose turn of the event loop comes after the browser has
-# done other work: 1.5 to 2 ms less. The same callback gets the same {instance}, at once.
+# done other work: the fastest load is usable in 7 ms rather than 9. The same callback gets
+# the same {instance}, at once.
 replace_call([[WebAssembly.instantiate(Module["wasm"],imports).then(]]
              [[[{instance:new WebAssembly.Instance(new WebAssembly.Module(Module["wasm"]),imports)}].forEach(]])
 
