@@ -14,6 +14,10 @@ elseif(EMSCRIPTEN)
   # catch when a call_indirect (a std::function's call) ends the `try`, as in Dispatch.
   target_compile_options(letra_dni_build_flags INTERFACE -fexceptions)
   target_link_options(letra_dni_build_flags INTERFACE -fexceptions)
+  # Its preset builds the page as Release (-O3), not for size: in WebKit, each function called
+  # some ten times at start is compiled by its first JIT, at a cost to the start, and inlining
+  # leaves 14 such functions where -Os left 65; the page is smaller too. page_bench.py in
+  # `make bench`, WebKit, fastest to a usable form: 14 ms with -Os, 9 ms with -O3 (bare page 2).
 elseif(NOT WIN32)
   # The hardening Debian builds its own packages with.
   target_compile_options(letra_dni_build_flags INTERFACE -fstack-protector-strong)
