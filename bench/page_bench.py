@@ -62,8 +62,9 @@ def measure(engine):
     try:
         if "preload" in browser.can:
             browser.preload(MARK_USABLE)
-        # One warm-up of each, then by turns, so that both see the same machine; the fastest
-        # of each is the figure least disturbed by others.
+        # One warm-up of each, then by turns, so that both see the same machine. The goal is
+        # on the medians: Firefox's bare page waits for a screen refresh to take its autofocus,
+        # so its fastest load is a matter of luck (7 to 28 ms here), and its median is not.
         usable_ms(browser, PAGE), usable_ms(browser, BARE)
         page, bare = [], []
         for _ in range(ROUNDS):
@@ -95,7 +96,8 @@ def main():
               f"{min(page):.1f} / {statistics.median(page):.1f}")
         print(f"{'bare page, fastest / median ms to a usable form':<56} "
               f"{min(bare):.1f} / {statistics.median(bare):.1f}")
-        goal("letra-dni.html / bare page, to a usable form", min(page) / min(bare), 1.5)
+        goal("letra-dni.html / bare page, to a usable form (medians)",
+             statistics.median(page) / statistics.median(bare), 1.5)
         if letters:
             goal("letra-dni.html, Enter to letter ms (median)", statistics.median(letters))
         if len(letters) != ROUNDS:

@@ -24,9 +24,9 @@ TOLERANCE = 0.05
 # (what, path, the README's figure in KiB or None)
 PROGRAMS = [
     ("letra-dni.exe, the window", os.path.join(WINDOWS, "ui", "letra-dni.exe"), 245),
-    ("letra-dni-cli.exe, the companion", os.path.join(WINDOWS, "cli", "letra-dni-cli.exe"), 248),
-    ("the zip", os.path.join(WINDOWS, PACKAGE + ".zip"), 221),
-    ("the installer", os.path.join(WINDOWS, PACKAGE + ".msi"), 259),
+    ("letra-dni-cli.exe, the companion", os.path.join(WINDOWS, "cli", "letra-dni-cli.exe"), 268),
+    ("the zip", os.path.join(WINDOWS, PACKAGE + ".zip"), 231),
+    ("the installer", os.path.join(WINDOWS, PACKAGE + ".msi"), 269),
     ("letra-dni.html, the page", os.path.join(WEB, "letra-dni.html"), 70),
     ("letra-dni, the Linux window", os.path.join(RELEASE, "ui", "letra-dni"), None),
     ("letra-dni-cli, the Linux companion", os.path.join(RELEASE, "cli", "letra-dni-cli"), None),
