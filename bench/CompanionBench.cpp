@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,41 +30,41 @@ fs::path DataDir() {
     return dir;
 }
 
-// Writes `lines` lines of `format` applied to random 8-digit numbers, once per run.
-fs::path LinesFile(const std::string& name, const char* format, long lines) {
+// Writes `lines` lines, once per run: `writeLine` appends the line of that index, made from
+// a random 8-digit number that a generator seeded with `seed` draws.
+fs::path NumberLines(const std::string& name, unsigned seed, long lines,
+                     const std::function<void(std::string&, long, std::int32_t)>& writeLine) {
     fs::path path = DataDir() / name;
     if (fs::exists(path)) return path;
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::uint32_t> eightDigits(10000000, 99999999);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
     std::string block;
     std::ofstream out(path, std::ios::binary);
     for (long i = 0; i < lines; ++i) {
-        char line[32];
-        block.append(line, static_cast<std::size_t>(
-                               std::snprintf(line, sizeof line, format, eightDigits(random))));
+        writeLine(block, i, eightDigits(random));
         if (block.size() > (1 << 20)) out << block, block.clear();
     }
     out << block;
     return path;
 }
 
+// Lines of `format` applied to random 8-digit numbers.
+fs::path LinesFile(const std::string& name, const char* format, long lines) {
+    return NumberLines(name, 11, lines, [format](std::string& block, long, std::int32_t number) {
+        char line[32];
+        block.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, format,
+                                                                  static_cast<unsigned>(number))));
+    });
+}
+
 // Ten million DNIs with their right letters, one per line.
 fs::path ValidIds10M() {
-    fs::path path = DataDir() / "valid-ids-10M";
-    if (fs::exists(path)) return path;
-    std::mt19937 random(13);
-    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
-    std::string block;
-    std::ofstream out(path, std::ios::binary);
-    for (long i = 0; i < 10'000'000; ++i) {
-        const std::int32_t number = eightDigits(random);
-        block += std::to_string(number);
-        block += checkletter::LetterForNumber(number);
-        block += '\n';
-        if (block.size() > (1 << 20)) out << block, block.clear();
-    }
-    out << block;
-    return path;
+    return NumberLines("valid-ids-10M", 13, 10'000'000,
+                       [](std::string& block, long, std::int32_t number) {
+                           block += std::to_string(number);
+                           block += checkletter::LetterForNumber(number);
+                           block += '\n';
+                       });
 }
 
 fs::path SingleLongLine() {
@@ -162,26 +163,18 @@ void BM_CompanionComplete_vs_Check_10M(benchmark::State& state) {
     Race(state, {{LETRA_DNI_CLI_PATH, "--complete"}, Valid10M()},
          {{LETRA_DNI_CLI_PATH, "--check"}, ValidIds10M()});
 }
+// Ten million numbers, every tenth one followed by a letter.
+fs::path TenthInvalid10M() {
+    return NumberLines("tenth-invalid-10M", 17, kTenMillion,
+                       [](std::string& block, long i, std::int32_t number) {
+                           block += std::to_string(number);
+                           block += i % 10 == 9 ? "a\n" : "\n";
+                       });
+}
+
 // The batches of plain lines, each instruction set in turn ("shipped" is the program as it
 // chooses for itself), against wc -l reading the same file, by turns; the goals are stated
 // in the medians.
-const std::vector<std::string> kSets = {"shipped", "avx512", "avx2", "portable"};
-
-fs::path TenthInvalid10M() {
-    fs::path path = DataDir() / "tenth-invalid-10M";
-    if (fs::exists(path)) return path;
-    std::mt19937 random(17);
-    std::uniform_int_distribution<std::uint32_t> eightDigits(10000000, 99999999);
-    std::string block;
-    std::ofstream out(path, std::ios::binary);
-    for (long i = 0; i < kTenMillion; ++i) {
-        block += std::to_string(eightDigits(random));
-        block += i % 10 == 9 ? "a\n" : "\n";
-        if (block.size() > (1 << 20)) out << block, block.clear();
-    }
-    out << block;
-    return path;
-}
 
 // The companion with its batches held to `set`, and `options`; false when this processor
 // lacks the set.
@@ -227,22 +220,13 @@ void BM_CompanionTenthInvalid_vs_Clean_10M(benchmark::State& state, const std::s
 }
 // --check with every tenth DNI's letter wrong, which is data rather than a message.
 fs::path TenthWrongIds10M() {
-    fs::path path = DataDir() / "tenth-wrong-ids-10M";
-    if (fs::exists(path)) return path;
-    std::mt19937 random(19);
-    std::uniform_int_distribution<std::int32_t> eightDigits(10000000, 99999999);
-    std::string block;
-    std::ofstream out(path, std::ios::binary);
-    for (long i = 0; i < kTenMillion; ++i) {
-        const std::int32_t number = eightDigits(random);
-        const char right = checkletter::LetterForNumber(number);
-        block += std::to_string(number);
-        block += i % 10 == 9 ? (right == 'A' ? 'B' : 'A') : right;
-        block += '\n';
-        if (block.size() > (1 << 20)) out << block, block.clear();
-    }
-    out << block;
-    return path;
+    return NumberLines("tenth-wrong-ids-10M", 19, kTenMillion,
+                       [](std::string& block, long i, std::int32_t number) {
+                           const char right = checkletter::LetterForNumber(number);
+                           block += std::to_string(number);
+                           block += i % 10 == 9 ? (right == 'A' ? 'B' : 'A') : right;
+                           block += '\n';
+                       });
 }
 void BM_CompanionCheckTenthWrong_vs_Clean_10M(benchmark::State& state, const std::string& set) {
     std::vector<std::string> argv;
